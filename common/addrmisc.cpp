@@ -102,11 +102,13 @@ void setparsedaka(aka& out, std::string_view text, const aka& defaults) {
     a.net = numberAt(s, pos);
     pos = slash + 1;
   } else if (zoneRead) {
-    // "2:240": the digits are the net. Step over them so that they are not
-    // read a second time as the node; the node keeps its default.
+    // "2:240": the digits are the net. Step over them (and blanks behind
+    // them) so that they are not read a second time as the node; the node
+    // keeps its default, and only a point may follow.
     const Number n = readNumber(s, pos);
     a.net = n.value;
     pos = n.end;
+    while (pos < s.size() && isSpace(s[pos])) ++pos;
   }
   if (std::size_t dot = s.find('.', pos); dot != std::string_view::npos) {
     if (dot != pos) a.node = numberAt(s, pos);

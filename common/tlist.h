@@ -6,7 +6,8 @@
 // TLIST keeps the capacity accounting of the program: `limit` slots are
 // allocated, `count` of them are in use, and insert() grows by `delta` slots
 // (at least one). Item indexes are not range-checked beyond debug asserts;
-// callers keep them below count().
+// callers keep them below count(). Memory comes from operator new, so running
+// out of it ends the program through the allocation stop's new handler.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -36,6 +37,8 @@ TEST_F(AddrMisc, SetakaFillsMissingPartsFromMainaka) {
       {"2:240/.3", A(2, 240, 1, 3)},
       {"2:240", A(2, 240, 1, 0)},      // no "/": the node keeps its default
       {"2:240.4", A(2, 240, 1, 4)},
+      {"2:240 ", A(2, 240, 1, 0)},
+      {"2:240 .4", A(2, 240, 1, 4)},
       {"3:", A(3, 0, 1, 0)},
       {"2:240/5@fidonet", A(2, 240, 5, 0)},  // the number stops at "@"
       {" 2: 240/ 5", A(2, 240, 5, 0)},       // atoi skips leading blanks
@@ -198,6 +201,58 @@ TEST_F(AddrMisc, FirstAndLastName) {
   EXPECT_EQ(fname(word), word.substr(0, 35));
   EXPECT_EQ(fname(word + " X"), word.substr(0, 35));
   EXPECT_EQ(lname("X " + word), word.substr(0, 35));
+}
+
+TEST_F(AddrMisc, EveryAkaRoundTripsThroughItsText) {
+  std::mt19937 rng(1);
+  auto any16 = [&] { return std::int16_t(std::uint16_t(rng())); };
+  for (int i = 0; i < 5000; ++i) {
+    const aka a{any16(), any16(), any16(), any16()};
+    aka back = A(7, 7, 7, 7);
+    setparsedaka(back, getaka(a), aka{});
+    ASSERT_EQ(show(back), show(a)) << getaka(a);
+
+    // With a domain; setparsedaddress skips a leading minus sign, so only
+    // zones (or nets, when there is no zone) that are not negative.
+    address x;
+    x.this_aka = a;
+    if (x.this_aka.zone < 0) x.this_aka.zone = std::int16_t(-(x.this_aka.zone + 1));
+    if (x.this_aka.zone == 0 && x.this_aka.net < 0) x.this_aka.net = 0;
+    std::string domain;
+    for (unsigned n = rng() % 70; n > 0; --n) domain += char(rng() % 255 + 1);
+    x.setDomain(domain);
+    address y;
+    setparsedaddress(y, getaddress(x), aka{});
+    ASSERT_EQ(show(y.this_aka), show(x.this_aka)) << getaddress(x);
+    ASSERT_EQ(y.domainText(), x.domainText());
+  }
+}
+
+TEST_F(AddrMisc, HostileTextsKeepEveryLimit) {
+  // Arbitrary bytes, weighted towards the characters the parser looks for.
+  std::mt19937 rng(2);
+  const std::string_view alphabet = "0123456789:/.@ -+\t";
+  for (int i = 0; i < 5000; ++i) {
+    std::string t;
+    for (unsigned n = rng() % 300; n > 0; --n)
+      t += (rng() % 4) ? alphabet[rng() % alphabet.size()] : char(rng() % 256);
+    address a;
+    setaddress(a, t);
+    ASSERT_LE(a.domainText().size(), kDomainMax);
+    ASSERT_EQ(a.domain[kDomainMax], '\0');
+    ASSERT_LE(getaddress(a).size(), 4 * 7 + 3 + 1 + kDomainMax);
+    ASSERT_LE(fname(t).size(), kNameWordMax);
+    if (const auto last = lname(t)) {
+      ASSERT_LE(last->size(), kNameWordMax);
+    }
+    aka k;
+    setaka(k, t);
+    if (validaddr(t)) {
+      ASSERT_NE(k.zone, 0) << t;
+      ASSERT_NE(k.net, 0) << t;
+    }
+    (void)isaka(t);
+  }
 }
 
 }  // namespace
