@@ -78,11 +78,10 @@ void TSTRLIST::freeitem(void* item) {
 }
 
 void TSTRLIST::freeall() {
-  // Forget the items before freeing them, so that a second freeall() (a
-  // derived destructor and ours) never frees anything twice.
-  const std::vector<void*> owned(begin(), end());
+  for (void* item : view()) freeitem(item);
+  // Forget the freed items, so that a second freeall() (a derived destructor
+  // and then ours) never frees anything twice.
   clearItems();
-  for (void* item : owned) freeitem(item);
 }
 
 char* TSTRLIST::dupText(std::string_view text) {
