@@ -1,0 +1,39 @@
+// Code page 437, the editor's internal character set, and its glyphs.
+//
+// Every byte 00h-FFh has one fixed glyph: the box drawing, the accented
+// letters and the graphic characters of 01h-1Fh and 7Fh that the windows use
+// as arrows and markers. Output goes through these tables only, so no byte of
+// a message can ever reach the terminal as a control character.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tui {
+
+// Unicode code point of the glyph of byte b (00h gives a blank).
+char32_t cp437ToUnicode(std::uint8_t b);
+
+// UTF-8 text of the glyph of byte b.
+std::string_view cp437ToUtf8(std::uint8_t b);
+
+// Printable ASCII look-alike of byte b for terminals without UTF-8.
+char cp437ToAscii(std::uint8_t b);
+
+// The byte whose glyph is code point u; -1 when code page 437 has none.
+// ASCII maps to itself; the control range 00h-1Fh and 7Fh maps to itself too.
+int unicodeToCp437(char32_t u);
+
+// Appends the UTF-8 encoding of code point u to out.
+void appendUtf8(std::string& out, char32_t u);
+
+// Converts UTF-8 text to internal bytes; characters without a glyph become
+// '?'. Text that is not valid UTF-8 is returned unchanged (taken as internal
+// bytes already, as DOS files are).
+std::string utf8ToCp437(std::string_view text);
+
+// True when text is valid UTF-8.
+bool isValidUtf8(std::string_view text);
+
+}  // namespace tui

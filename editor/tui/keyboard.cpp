@@ -1,0 +1,116 @@
+// Reading keys from the terminal.
+#include "editor/tui/keyboard.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "editor/tui/terminal.h"
+
+namespace tui {
+namespace {
+
+struct Keyboard {
+  std::unique_ptr<TtyByteSource> source;
+  std::unique_ptr<KeyDecoder> decoder;
+  bool gone = false;
+};
+
+Keyboard& keyboard() {
+  static Keyboard k;
+  return k;
+}
+
+// Makes sure a decoder exists even before keyboardInit (it then reads stdin).
+KeyDecoder& decoder() {
+  Keyboard& k = keyboard();
+  if (!k.decoder) {
+    k.source = std::make_unique<TtyByteSource>(ttyInputFd() >= 0 ? ttyInputFd() : 0, ttyWakeFd());
+    k.decoder = std::make_unique<KeyDecoder>(*k.source);
+  }
+  return *k.decoder;
+}
+
+}  // namespace
+
+int TtyByteSource::get(int timeoutMs) {
+  if (!pushed_.empty()) {
+    const int b = pushed_.back();
+    pushed_.pop_back();
+    return b;
+  }
+  if (pos_ < len_) return buf_[pos_++];
+  if (eof_) return kEof;
+  pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+  const nfds_t n = wakeFd_ >= 0 ? 2 : 1;
+  const int r = ::poll(fds, n, timeoutMs);
+  if (r < 0) return errno == EINTR ? kWakeup : kTimeout;
+  if (r == 0) return kTimeout;
+  if (n == 2 && (fds[1].revents & POLLIN)) {
+    ttyDrainWake();
+    if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return kWakeup;
+  }
+  if (fds[0].revents & POLLIN) {
+    ssize_t got;
+    do got = ::read(fd_, buf_, sizeof buf_); while (got < 0 && errno == EINTR);
+    if (got > 0) {
+      len_ = static_cast<std::size_t>(got);
+      pos_ = 1;
+      return buf_[0];
+    }
+    if (got < 0 && errno == EAGAIN) return kTimeout;
+    eof_ = true;  // read 0 after poll said readable, or EIO: the terminal is gone
+    return kEof;
+  }
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    eof_ = true;
+    return kEof;
+  }
+  return kTimeout;
+}
+
+void keyboardInit() {
+  Keyboard& k = keyboard();
+  k.source = std::make_unique<TtyByteSource>(ttyInputFd(), ttyWakeFd());
+  k.decoder = std::make_unique<KeyDecoder>(*k.source);
+  k.gone = false;
+  k.decoder->setEraseChar(ttyEraseChar());
+  k.decoder->setUtf8(localeIsUtf8());
+  if (const char* env = std::getenv("KORVANE_ESCDELAY")) {
+    const int ms = std::atoi(env);
+    if (ms >= 1 && ms <= 1000) k.decoder->setEscTimeout(ms);
+  }
+}
+
+int readKey() {
+  if (keyboard().gone) return 0;
+  const int key = decoder().next(0);
+  if (key == KeyDecoder::kGone) {
+    keyboard().gone = true;
+    return 0;
+  }
+  return key;
+}
+
+int waitKey(const IdleWork& idle) {
+  for (;;) {
+    if (keyboard().gone) return 0;
+    const int wait = idle ? idle() : -1;
+    present();
+    const int key = decoder().next(wait);
+    if (key == KeyDecoder::kGone) {
+      keyboard().gone = true;
+      return 0;
+    }
+    if (key > 0) return key;
+  }
+}
+
+bool keyboardGone() { return keyboard().gone; }
+
+KeyDecoder& keyDecoder() { return decoder(); }
+
+}  // namespace tui
