@@ -47,4 +47,12 @@ long atoiView(std::string_view s) {
   return neg ? -v : v;
 }
 
+std::uint32_t crc32(std::uint32_t reg, std::string_view bytes) {
+  for (const char ch : bytes) {
+    reg ^= static_cast<unsigned char>(ch);
+    for (int k = 0; k < 8; ++k) reg = (reg >> 1) ^ (0xEDB88320u & (0u - (reg & 1u)));
+  }
+  return reg;
+}
+
 }  // namespace kit

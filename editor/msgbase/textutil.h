@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace kit {
@@ -22,5 +23,9 @@ std::string_view trimLeft(std::string_view s);
 std::string_view trimRight(std::string_view s);
 // atoi: leading blanks, optional sign, digits; 0 when none. Saturates.
 long atoiView(std::string_view s);
+
+// Reflected CRC-32 register update (table EDB88320h); callers start at
+// FFFFFFFFh and keep the register uninverted.
+std::uint32_t crc32(std::uint32_t reg, std::string_view bytes);
 
 }  // namespace kit
