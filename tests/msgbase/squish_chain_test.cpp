@@ -8,7 +8,7 @@
 
 #include "editor/msgbase/squish_chain.h"
 #include "editor/msgbase/squish_msghdr.h"
-#include "tests/msgbase/squish_test_util.h"
+#include "tests/msgbase/testutil.h"
 
 using namespace squish;
 
@@ -34,10 +34,10 @@ struct Image {
     return f;
   }
   void put(std::uint32_t ofs, const FrameHeader& f) { f.encode(std::span(bytes).subspan(ofs)); }
-  SqFile file(const squish_test::TempDir& dir) {
+  SqFile file(const kvtest::TempDir& dir) {
     bh.encode(bytes);
     const std::string p = dir.file("t.sqd");
-    squish_test::writeAll(p, bytes);
+    kvtest::writeBytes(p, std::string(bytes.begin(), bytes.end()));
     return SqFile(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
   }
 };
@@ -84,7 +84,7 @@ Image sample(std::uint32_t (&m)[3], std::uint32_t (&f)[2]) {
 }  // namespace
 
 TEST(SquishChain, WalksBothChainsOfASoundFile) {
-  squish_test::TempDir dir;
+  kvtest::TempDir dir;
   std::uint32_t m[3], f[2];
   Image img = sample(m, f);
   SqFile sqd = img.file(dir);
@@ -181,7 +181,7 @@ TEST(SquishChain, DamageEndsTheWalkWithItsCode) {
        Chain::kMessages, 2},
   };
   for (const Case& c : cases) {
-    squish_test::TempDir dir;
+    kvtest::TempDir dir;
     std::uint32_t m[3], f[2];
     Image img = sample(m, f);
     c.damage(img, m, f);
@@ -194,7 +194,7 @@ TEST(SquishChain, DamageEndsTheWalkWithItsCode) {
 }
 
 TEST(SquishChain, ReadFrameBounds) {
-  squish_test::TempDir dir;
+  kvtest::TempDir dir;
   std::uint32_t m[3], f[2];
   Image img = sample(m, f);
   SqFile sqd = img.file(dir);
