@@ -4,9 +4,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -79,5 +82,60 @@ inline std::vector<std::string> texts(const LINE* first) {
 
 // True when the tests run with root's power to write read-only files.
 inline bool runningAsRoot() { return ::geteuid() == 0; }
+
+// What a finished child process left.
+struct ProcessResult {
+  int exitCode = -1;  // -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs argv[0] (no shell) with the given standard input, in dir when not
+// empty, and collects its output. Standard output and error go through
+// files, so a chatty child can never block on a full pipe.
+inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input = "",
+                                const std::string& dir = "") {
+  ProcessResult r;
+  TempDir io;
+  writeBytes(io.file("in"), input);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int in = ::open(io.file("in").c_str(), O_RDONLY);
+    const int out = ::open(io.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  r.out = readBytes(io.file("out"));
+  r.err = readBytes(io.file("err"));
+  return r;
+}
+
+// Full path of a program in PATH, or "" when it is not installed.
+inline std::string findProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string p = path ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= p.size()) {
+    std::size_t end = p.find(':', start);
+    if (end == std::string::npos) end = p.size();
+    const std::string cand = p.substr(start, end - start) + "/" + name;
+    if (::access(cand.c_str(), X_OK) == 0) return cand;
+    start = end + 1;
+  }
+  return "";
+}
 
 }  // namespace kvtest
