@@ -1,4 +1,7 @@
 #include "editor/msgbase/create.h"
+#include "editor/msgbase/squish.h"
 
-// Replaced by the real maker when the Squish format is built.
-std::unique_ptr<MsgBase> makeSquishBase(const MsgBaseParams&) { return nullptr; }
+// A Squish base: the path is the base name without extension.
+std::unique_ptr<MsgBase> makeSquishBase(const MsgBaseParams& p) {
+  return std::make_unique<MsgBaseSquish>(p.path, p.user);
+}

@@ -81,6 +81,7 @@ class MsgBaseSquish : public MsgBase {
   // squish_write.cpp: frames and chains, all under the header hold.
   int currentUnderHold(std::int32_t& pos);
   int readFrameAt(std::uint32_t ofs, squish::FrameHeader& fh);
+  int readMessageFrame(std::uint32_t ofs, squish::FrameHeader& fh, bool needLengths);
   int writeFrameAt(std::uint32_t ofs, const squish::FrameHeader& fh);
   int removeAt(std::int32_t pos);
   int appendToFree(std::uint32_t ofs, squish::FrameHeader& fh);

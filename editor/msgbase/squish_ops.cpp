@@ -37,10 +37,7 @@ int MsgBaseSquish::writeMessage(bool replace, const std::string& ctl, const std:
     oldEntry = index_[std::size_t(pos) - 1];
     uid = oldEntry.uid;
     oldOfs = oldEntry.frame;
-    if (int rc = readFrameAt(oldOfs, old)) return rc;
-    if (old.type == FrameHeader::kUpdating) return msgerr::kBusy;
-    if (old.type == FrameHeader::kFree) return msgerr::kFreeFrame;
-    if (old.type != FrameHeader::kMessage) return msgerr::kRead;
+    if (int rc = readMessageFrame(oldOfs, old, false)) return rc;
     // Check the neighbours before anything changes.
     FrameHeader nb;
     if (old.prev != 0 ? (readFrameAt(old.prev, nb) != 0 || nb.next != oldOfs) : bh_.beginFrame != oldOfs)
@@ -146,11 +143,7 @@ bool MsgBaseSquish::rewriteHeader() {
   if (int rc = currentUnderHold(pos)) return failHeld(rc);
   IndexEntry& e = index_[std::size_t(pos) - 1];
   FrameHeader fh;
-  if (int rc = readFrameAt(e.frame, fh)) return failHeld(rc);
-  if (fh.type == FrameHeader::kFree) return failHeld(msgerr::kFreeFrame);
-  if (fh.type == FrameHeader::kUpdating) return failHeld(msgerr::kBusy);
-  if (fh.type != FrameHeader::kMessage) return failHeld(msgerr::kRead);
-  if (int rc = fh.checkMessageLengths()) return failHeld(rc);
+  if (int rc = readMessageFrame(e.frame, fh, true)) return failHeld(rc);
   const MsgHeader mh = recordToHeader(e.uid);
   std::array<std::uint8_t, MsgHeader::kSize> buf{};
   mh.encode(buf);
@@ -166,11 +159,7 @@ bool MsgBaseSquish::rewriteHeader() {
 int MsgBaseSquish::changeStoredAttr(std::int32_t pos, bool protect) {
   const std::uint32_t ofs = index_[std::size_t(pos) - 1].frame;
   FrameHeader fh;
-  if (int rc = readFrameAt(ofs, fh)) return rc;
-  if (fh.type == FrameHeader::kFree) return msgerr::kFreeFrame;
-  if (fh.type == FrameHeader::kUpdating) return msgerr::kBusy;
-  if (fh.type != FrameHeader::kMessage) return msgerr::kRead;
-  if (int rc = fh.checkMessageLengths()) return rc;
+  if (int rc = readMessageFrame(ofs, fh, true)) return rc;
   std::array<std::uint8_t, MsgHeader::kSize> buf{};
   const std::uint64_t at = std::uint64_t(ofs) + FrameHeader::kSize;
   if (!sqd_.readAt(at, buf)) return msgerr::kRead;

@@ -45,6 +45,19 @@ MsgHeader MsgBaseSquish::recordToHeader(std::uint32_t uid) const {
 
 int MsgBaseSquish::readFrameAt(std::uint32_t ofs, FrameHeader& fh) { return readFrame(sqd_, bh_, ofs, fh); }
 
+// Reads a frame that must hold a message of this base: a message frame
+// lying inside the used file, and with needLengths also sound lengths (a
+// message whose lengths are damaged may still be deleted or replaced, as
+// its frame can be reused safely).
+int MsgBaseSquish::readMessageFrame(std::uint32_t ofs, FrameHeader& fh, bool needLengths) {
+  if (int rc = readFrameAt(ofs, fh)) return rc;
+  if (fh.type == FrameHeader::kFree) return msgerr::kFreeFrame;
+  if (fh.type == FrameHeader::kUpdating) return msgerr::kBusy;
+  if (fh.type != FrameHeader::kMessage) return msgerr::kRead;
+  if (std::uint64_t(ofs) + FrameHeader::kSize + fh.frameLength > bh_.endFrame) return msgerr::kLength;
+  return needLengths ? fh.checkMessageLengths() : 0;
+}
+
 int MsgBaseSquish::writeFrameAt(std::uint32_t ofs, const FrameHeader& fh) {
   std::array<std::uint8_t, FrameHeader::kSize> buf{};
   fh.encode(buf);
@@ -85,10 +98,7 @@ int MsgBaseSquish::appendToFree(std::uint32_t ofs, FrameHeader& fh) {
 int MsgBaseSquish::removeAt(std::int32_t pos) {
   const std::uint32_t ofs = index_[std::size_t(pos) - 1].frame;
   FrameHeader fh, pf, nf;
-  if (int rc = readFrameAt(ofs, fh)) return rc;
-  if (fh.type == FrameHeader::kFree) return msgerr::kFreeFrame;
-  if (fh.type == FrameHeader::kUpdating) return msgerr::kBusy;
-  if (fh.type != FrameHeader::kMessage) return msgerr::kRead;
+  if (int rc = readMessageFrame(ofs, fh, false)) return rc;
   // Both neighbours must point at this frame, or the chain is damaged and
   // relinking would cut messages off.
   if (fh.prev != 0) {
