@@ -175,7 +175,10 @@ int cmdPost(MsgBase& b, const Args& a) {
   localtime_r(&t, &now);
   if (auto err = parsePost(input, now, b.record)) return usageError(*err);
   if (!b.writeMsg(0)) return baseError(a.words[0], b.lastError);
-  std::printf("%u\n", b.record.number);
+  // Squish leaves record.number alone on a new write; the new message is
+  // always the last one.
+  const std::uint32_t number = b.record.number != 0 ? b.record.number : b.posToNumber(b.msgCount());
+  std::printf("%u\n", number);
   return kOk;
 }
 
