@@ -68,6 +68,9 @@ void Fd::reset(int fd) {
 }
 
 std::string resolve(const std::string& path) {
+  // The exact spelling wins, and is by far the common case: one lstat.
+  struct stat st;
+  if (path.find('\\') == std::string::npos && ::lstat(path.c_str(), &st) == 0) return path;
   std::string out;
   std::size_t i = 0;
   if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {

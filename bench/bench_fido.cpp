@@ -1,0 +1,120 @@
+// *.MSG area of 10,000 messages: open and read every header, and open and
+// read every message in full, each against a plain read of all the files
+// (what `cat dir/* > /dev/null` does) measured in the same run.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/msgbase/fido.h"
+
+namespace {
+
+constexpr int kMessages = 10000;
+
+// The area, created once per run in a scratch directory.
+const std::string& area() {
+  static const std::string dir = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/kvbench-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) std::abort();
+    const std::string d = buf.data();
+    MsgBaseFido b(d, "lastread", 0);
+    if (!b.open()) std::abort();
+    for (int i = 0; i < kMessages; ++i) {
+      MsgRecord& r = b.record;
+      r.clear();
+      setField(r.from, "Sender " + std::to_string(i % 97));
+      setField(r.to, "All");
+      setField(r.subject, "Subject of message " + std::to_string(i));
+      r.written.tm_year = 124;
+      r.written.tm_mday = 1 + i % 28;
+      r.controlLines.append("\x01MSGID: 2:240/1 " + std::to_string(10000000 + i) + "\n");
+      for (int l = 0; l < 20; ++l)
+        r.bodyLines.append("This is line " + std::to_string(l) + " of a typical echomail message text.\n");
+      r.bodyLines.append("--- bench\n");
+      r.bodyLines.append(" * Origin: Benchmark (2:240/1)\n");
+      if (!b.writeMsg(0)) std::abort();
+    }
+    std::atexit([] { std::filesystem::remove_all(area()); });
+    return d;
+  }();
+  return dir;
+}
+
+// Reads every file of the directory once, like cat into /dev/null.
+std::size_t plainRead(const std::string& dir) {
+  std::size_t total = 0;
+  DIR* d = ::opendir(dir.c_str());
+  char buf[65536];
+  while (dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const int fd = ::open((dir + "/" + e->d_name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) total += static_cast<std::size_t>(n);
+    ::close(fd);
+  }
+  ::closedir(d);
+  return total;
+}
+
+// Seconds of one plain read of the area, the best of five.
+double baselineSeconds() {
+  static const double best = [] {
+    double b = 1e9;
+    for (int i = 0; i < 5; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(plainRead(area()));
+      b = std::min(b, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return b;
+  }();
+  return best;
+}
+
+void readAll(benchmark::State& state, int flags) {
+  const std::string& dir = area();
+  const double base = baselineSeconds();
+  double spent = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    MsgBaseFido b(dir, "lastread", 0);
+    if (!b.open()) state.SkipWithError("open failed");
+    for (std::int32_t p = 1; p <= b.msgCount(); ++p) {
+      if (!b.selectMsg(p) || !b.readMsg(flags)) state.SkipWithError("read failed");
+      benchmark::DoNotOptimize(b.record.subject[0]);
+      b.releaseMsg();
+    }
+    b.close();
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["messages"] = kMessages;
+  state.counters["x_plain_read"] = spent / static_cast<double>(state.iterations()) / base;
+}
+
+void BM_PlainReadOfAllFiles(benchmark::State& state) {
+  const std::string& dir = area();
+  for (auto _ : state) benchmark::DoNotOptimize(plainRead(dir));
+  state.counters["messages"] = kMessages;
+}
+
+void BM_OpenAndReadEveryHeader(benchmark::State& state) { readAll(state, readflag::kHeader); }
+
+void BM_OpenAndReadEveryMessage(benchmark::State& state) {
+  readAll(state, readflag::kText | readflag::kChain);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlainReadOfAllFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndReadEveryHeader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndReadEveryMessage)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
