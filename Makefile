@@ -27,5 +27,11 @@ bench:
 	$(CMAKE) --build build-bench -j $(JOBS)
 	@for b in build-bench/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
+FUZZTIME ?= 30
+fuzz:
+	CXX=clang++ $(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF >/dev/null
+	$(CMAKE) --build build-fuzz -j $(JOBS) --target fuzzers
+	@for f in build-fuzz/bin/*_fuzz; do [ -x "$$f" ] && "$$f" -max_total_time=$(FUZZTIME); done; true
+
 clean:
-	rm -rf $(BUILD) $(TESTBUILD) build-bench
+	rm -rf $(BUILD) $(TESTBUILD) build-bench build-fuzz

@@ -95,6 +95,9 @@ void MsgBaseSquish::close() {
 
 int MsgBaseSquish::loadIndex() {
   // Entries past the message count are stale leftovers of other writers.
+  // A count the index file cannot hold fails before anything is allocated.
+  const std::int64_t have = sqi_.size();
+  if (have < 0 || std::uint64_t(have) < std::uint64_t(bh_.numMsg) * IndexEntry::kSize) return msgerr::kRead;
   std::vector<std::uint8_t> raw(std::size_t(bh_.numMsg) * IndexEntry::kSize);
   if (!sqi_.readAt(0, raw)) return msgerr::kRead;
   index_.resize(bh_.numMsg);
