@@ -1,0 +1,166 @@
+// The built korved as a process: usage text, language file failures and a
+// clean start-up, each with its exit code and exact output.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/le.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class KorvedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "korved.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    root_ = tmpl;
+    home_ = root_ / "home";
+    work_ = root_ / "work";
+    fs::create_directories(work_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // Runs a program with KORVANE_HOME set to home_ and work_ as current
+  // directory, capturing both output streams.
+  Result run(const std::string& program, std::vector<std::string> args) {
+    const fs::path outPath = root_ / "out.txt", errPath = root_ / "err.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(work_.c_str()) != 0) ::_exit(120);
+      ::setenv("KORVANE_HOME", home_.c_str(), 1);
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(program.c_str(), argv.data());
+      ::_exit(121);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(outPath), slurp(errPath)};
+  }
+
+  // A copy of korved alone in a directory, so that no language file is
+  // found beside it.
+  std::string lonelyKorved() {
+    const fs::path bin = root_ / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(fs::path(KORVANE_BIN_DIR) / "korved", bin / "korved");
+    return (bin / "korved").string();
+  }
+  void putLanguageFile(const fs::path& dir) {
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(KORVANE_BIN_DIR) / "korved.lng", dir / "korved.lng", fs::copy_options::overwrite_existing);
+  }
+
+  const std::string korved_ = std::string(KORVANE_BIN_DIR) + "/korved";
+  fs::path root_, home_, work_;
+};
+
+const char kUsageHead[] =
+    "\nKorvane/386 1.51.1\n\nUsage: KORVED.EXE <options>\n\n"
+    "       -h, --help             show this help\n"
+    "       -w, --write            write areafile\n"
+    "       -c <file>, --config    read config file [";
+const char kUsageTail[] =
+    "]\n"
+    "       -sw, --screenwidth     set screen width\n"
+    "       -sh, --screenheight    set screen height\n";
+
+TEST_F(KorvedTest, HelpPrintsTheUsageAndExits255) {
+  const Result r = run(korved_, {"-h"});
+  EXPECT_EQ(r.exitCode, 255);
+  EXPECT_EQ(r.out, kUsageHead + (home_ / "korved.cfg").string() + kUsageTail);
+  EXPECT_EQ(r.err, "");
+
+  // An earlier -c shows in the brackets; a korved.cfg in the current
+  // directory is the default otherwise.
+  EXPECT_EQ(run(korved_, {"/C", "/etc/fido.cfg", "--HELP"}).out, kUsageHead + std::string("/etc/fido.cfg") + kUsageTail);
+  std::ofstream(work_ / "korved.cfg") << "";
+  const Result bad = run(korved_, {"-nonsense"});
+  EXPECT_EQ(bad.exitCode, 255);
+  EXPECT_EQ(bad.out, kUsageHead + std::string("korved.cfg") + kUsageTail);
+  EXPECT_FALSE(fs::exists(home_)) << "nothing is touched before the command line is read";
+}
+
+TEST_F(KorvedTest, GoodLanguageFileGetsThroughStartUpAndIsStampedOnce) {
+  putLanguageFile(home_);
+  const Result r = run(korved_, {"-c", "x.cfg", "-sw", "100"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  const std::string stamped = slurp(home_ / "korved.lng");
+  EXPECT_NE(le::get32(reinterpret_cast<const std::uint8_t*>(stamped.data()) + 138), 0u);
+  EXPECT_EQ(run(korved_, {}).exitCode, 0);
+  EXPECT_EQ(slurp(home_ / "korved.lng"), stamped) << "a stamped file is not written again";
+}
+
+TEST_F(KorvedTest, MissingLanguageFileIsCopiedFromBesideTheProgram) {
+  // home_ does not exist yet: the copy beside the build's korved is taken.
+  const Result r = run(korved_, {});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(fs::is_regular_file(home_ / "korved.lng"));
+}
+
+TEST_F(KorvedTest, LanguageFileFailures) {
+  const std::string korved = lonelyKorved();
+  const std::string path = (home_ / "korved.lng").string();
+
+  Result r = run(korved, {});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "Error opening language file " + path + ".\n");
+
+  putLanguageFile(home_);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  r = run(korved, {});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "Error opening language file " + path + ".\n");
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+
+  std::string file = slurp(path);
+  file[8] = 8;  // revision 8
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
+  r = run(korved, {});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "Invalid language file. (required rev9.0)\n");
+
+  file[8] = 9;
+  file.resize(file.size() - 2);  // cut inside the last text
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
+  r = run(korved, {});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "CRC-error while reading language file.\n");
+
+  // The current directory's file comes before the program directory's.
+  putLanguageFile(work_);
+  EXPECT_EQ(run(korved, {}).exitCode, 0);
+}
+
+TEST_F(KorvedTest, CommandLineErrorsComeBeforeTheLanguageFile) {
+  const Result r = run(lonelyKorved(), {"-c"});
+  EXPECT_EQ(r.exitCode, 255);
+  EXPECT_EQ(r.out, kUsageHead + (home_ / "korved.cfg").string() + kUsageTail);
+}
+
+}  // namespace
