@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/cmdline.h"
+#include "editor/outofmemory.h"
 #include "editor/tui/language.h"
 #include "editor/tui/program.h"
 
@@ -119,6 +120,7 @@ std::string defaultConfigPath(const std::string& programDir) {
 std::optional<int> startUp(int argc, char** argv) {
   // Every message printed before an exit must show at once.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  installOutOfMemoryHandler();
 
   // Ctrl-C and Ctrl-\ are keys of the editor. A printer or tool pipe that
   // closes early must not kill the program either.

@@ -13,6 +13,7 @@
 #include "editor/tui/language_io.h"
 #include "editor/tui/palette.h"
 #include "editor/tui/program.h"
+#include "editor/tui/textformat.h"
 
 namespace {
 
@@ -148,6 +149,15 @@ void loadLanguage(const std::string& programDir, const std::string& pristineDir)
 }
 
 const std::string& text(int n) { return theLanguage.text(n); }
+
+const std::string& baseErrorText(int code) {
+  static const std::string kNone;
+  return (code >= 0 && code <= 12) ? text(10 + code) : kNone;
+}
+
+std::string baseErrorMessage(std::string_view areaTag, int code) {
+  return formatText(text(9), {areaTag, baseErrorText(code)});
+}
 
 Language& programLanguage() { return theLanguage; }
 

@@ -71,6 +71,14 @@ void loadLanguage(const std::string& programDir, const std::string& pristineDir)
 // Language text n of the program's table.
 const std::string& text(int n);
 
+// The error text of a message base error code 0..12 (language text 10 +
+// code); empty for other codes.
+const std::string& baseErrorText(int code);
+
+// The report of a failed message base operation: language text 9 filled
+// with the area tag and the error text of the code.
+std::string baseErrorMessage(std::string_view areaTag, int code);
+
 // The program's table (for start-up and tests).
 Language& programLanguage();
 

@@ -3,10 +3,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "editor/outofmemory.h"
 #include "editor/startup.h"
 
 namespace fs = std::filesystem;
@@ -101,6 +103,22 @@ TEST_F(ProgramDirTest, DefaultConfigPath) {
   touch(root_ / "korved.cfg");
   EXPECT_EQ(defaultConfigPath("/prog"), "korved.cfg");
   fs::current_path(cwd);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OutOfMemoryTest, FailedAllocationEndsWithTextTwoAndExitCodeOne) {
+  // The message goes to standard output; the death test watches stderr.
+  EXPECT_EXIT(
+      {
+        ::dup2(2, 1);
+        installOutOfMemoryHandler();
+        std::new_handler handler = std::get_new_handler();
+        handler();
+      },
+      ::testing::ExitedWithCode(1), "^Out of memory!\n$");
 }
 
 }  // namespace

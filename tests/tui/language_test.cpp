@@ -213,6 +213,22 @@ TEST_F(LanguageTest, ProgramLoadSetsPathAndPaletteAndSaveWritesItBack) {
   EXPECT_EQ(lng.palette()[60], 0x3F);
 }
 
+TEST_F(LanguageTest, BaseErrorsAreReportedWithTextNine) {
+  std::vector<std::string> texts(23);
+  texts[9] = "Error in %s: %s%n";  // a stray %n in a damaged file does nothing
+  for (int code = 0; code <= 12; ++code) texts[10 + code] = "code " + std::to_string(code);
+  write(path_, buildLanguageFile(palette_, texts));
+  const std::string cwd = fs::current_path();
+  fs::current_path(dir_);
+  loadLanguage("/nonexistent", "");
+  fs::current_path(cwd);
+  EXPECT_EQ(baseErrorText(0), "code 0");
+  EXPECT_EQ(baseErrorText(12), "code 12");
+  EXPECT_EQ(baseErrorText(13), "");
+  EXPECT_EQ(baseErrorText(-1), "");
+  EXPECT_EQ(baseErrorMessage("NETMAIL", 2), "Error in NETMAIL: code 2%n");
+}
+
 TEST_F(LanguageTest, LocatePrefersCurrentDirectoryThenProgramDirectory) {
   const fs::path cwdDir = dir_ / "cwd", progDir = dir_ / "prog";
   fs::create_directories(cwdDir);
