@@ -2,11 +2,13 @@
 // field, lastread, protection, renumbering and damaged files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -497,4 +499,37 @@ TEST_F(FidoTest, ScanAreaOpensCountsAndCloses) {
   EXPECT_EQ(last, 1);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(b.msgCount(), 0);  // closed again
+}
+
+TEST_F(FidoTest, FailedWritesLeaveNothingHalfWritten) {
+  putMsg("4.msg", rawMsg("a", "b", "keep me", 0, "original text\r"));
+  const std::string before = readBytes(tmp.file("4.msg"));
+  // A child whose files may not grow past 400 bytes: every big write fails
+  // part-way, as on a full disk.
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim = {400, 400};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    MsgBaseFido b(dir(), "lastread", 0);
+    if (!b.open()) ::_exit(10);
+    b.record.bodyLines.append(std::string(2000, 'x') + "\n");
+    if (b.writeMsg(0) || b.lastError != msgerr::kWrite) ::_exit(11);
+    if (b.msgCount() != 1) ::_exit(12);  // no table entry for the failed message
+    if (!b.selectMsg(1)) ::_exit(13);
+    if (b.writeMsg(1) || b.lastError != msgerr::kWrite) ::_exit(14);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(fileExists(tmp.file("5.msg")));         // the partial new file is gone
+  EXPECT_EQ(readBytes(tmp.file("4.msg")), before);     // the old message is whole
+  MsgBaseFido b(dir(), "lastread", 0);
+  ASSERT_TRUE(b.open());
+  EXPECT_EQ(b.msgCount(), 1);
+  std::size_t names = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir())) names += e.is_regular_file();
+  EXPECT_EQ(names, 1u);                                // no temporary file left behind
 }
