@@ -58,7 +58,15 @@ MEMBLOCK& take_slot() {
   return s;
 }
 
+// The cache, allocated again if a caller released it while an index was
+// still in use.
+IX_BUFFER& cache() {
+  if (!g_cache && !init_cache()) bp_err::error(bp_err::kRead, 0);
+  return *g_cache;
+}
+
 MEMBLOCK& fetch(IX_DESC& ix, RECPOS pos) {
+  cache();
   if (pos <= 0) bp_err::error(bp_err::kRead, clamp_offset(std::int64_t{pos} + kHeaderSize));
   int i = find_slot(ix.ixfile, pos);
   if (i >= 0) {
@@ -152,6 +160,7 @@ void put_block(IX_DESC& ix, RECPOS pos, const BLOCK& b, bool write_now) {
     ix.root_dirty = 1;
     return;
   }
+  cache();
   int i = find_slot(ix.ixfile, pos);
   MEMBLOCK& s = i >= 0 ? g_cache->slot[i] : take_slot();
   if (i >= 0) g_cache->last = i;
