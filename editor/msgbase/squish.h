@@ -7,9 +7,10 @@
 // lastread) are unique ids that never change; positions are 1..count.
 //
 // Concurrency: every change happens inside the header hold, which locks byte
-// 0 of ".sqd", reads the base header and the index again (another program may
-// have changed them since open) and, when it ends, writes the changed index
-// entries and the base header back and drops the lock. A message is changed
+// 0 of ".sqd" and reads the base header again; when another program changed
+// it since we last looked, the index is read again too. Index entries that a
+// change rewrites are read fresh first. The hold ends by writing the changed
+// index entries and the base header back and dropping the lock. A message is changed
 // or deleted by its unique id, found again under the hold, so a tosser that
 // moved the positions meanwhile never makes us touch the wrong message.
 #pragma once
@@ -65,6 +66,7 @@ class MsgBaseSquish : public MsgBase {
   // squish_base.cpp: files, header hold, index.
   bool createBase(const std::string& sqd, const std::string& sqi, const std::string& sql);
   int loadIndex();
+  int refreshIndexFrom(std::size_t from);
   int beginHold();
   int endHold();
   bool failHeld(int code);
@@ -95,6 +97,7 @@ class MsgBaseSquish : public MsgBase {
   squish::SqFile sqd_, sqi_, sql_;
   squish::BaseHeader bh_;
   bool held_ = false;
+  bool reloadIndex_ = false;  // a failed write-back left the copy in doubt
   std::vector<squish::IndexEntry> index_;  // entries 0..numMsg-1
   std::size_t dirtyLo_ = SIZE_MAX, dirtyHi_ = 0;  // changed index range
   std::optional<OpenMsg> msg_;

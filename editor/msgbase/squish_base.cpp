@@ -107,6 +107,18 @@ int MsgBaseSquish::loadIndex() {
   return 0;
 }
 
+int MsgBaseSquish::refreshIndexFrom(std::size_t from) {
+  // Entries changed in this hold are newer than the file: only the others
+  // are taken from disk.
+  std::size_t to = index_.size();
+  if (dirtyLo_ < to) to = std::max(from, dirtyLo_);
+  if (from >= to) return 0;
+  std::vector<std::uint8_t> raw((to - from) * IndexEntry::kSize);
+  if (!sqi_.readAt(std::uint64_t(from) * IndexEntry::kSize, raw)) return msgerr::kRead;
+  for (std::size_t n = from; n < to; ++n) index_[n].decode(std::span(raw).subspan((n - from) * IndexEntry::kSize));
+  return 0;
+}
+
 int MsgBaseSquish::beginHold() {
   if (held_) return msgerr::kBusy;
   if (!sqd_.isOpen()) return msgerr::kRead;
@@ -117,11 +129,19 @@ int MsgBaseSquish::beginHold() {
     sqd_.unlockRegion(0, 1);
     return msgerr::kRead;
   }
+  // An unchanged header means no other writer added, removed or moved a
+  // message since our last look, so our copy of the index still holds.
+  const bool changed = !(fresh == bh_) || reloadIndex_;
   bh_ = fresh;
-  if (int rc = loadIndex()) {
-    sqd_.unlockRegion(0, 1);
-    return rc;
+  if (changed) {
+    if (int rc = loadIndex()) {
+      sqd_.unlockRegion(0, 1);
+      return rc;
+    }
+    reloadIndex_ = false;
   }
+  dirtyLo_ = SIZE_MAX;
+  dirtyHi_ = 0;
   held_ = true;
   return 0;
 }
@@ -151,6 +171,7 @@ int MsgBaseSquish::endHold() {
   bh_.encode(buf);
   if (!sqd_.writeAt(0, buf) && rc == 0) rc = msgerr::kWrite;
   sqd_.unlockRegion(0, 1);
+  if (rc != 0) reloadIndex_ = true;
   held_ = false;
   dirtyLo_ = SIZE_MAX;
   dirtyHi_ = 0;

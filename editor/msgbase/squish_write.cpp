@@ -96,6 +96,9 @@ int MsgBaseSquish::appendToFree(std::uint32_t ofs, FrameHeader& fh) {
 }
 
 int MsgBaseSquish::removeAt(std::int32_t pos) {
+  // Every later entry moves up and is written back: take them as they are
+  // on disk now, with any read marks another program set meanwhile.
+  if (int rc = refreshIndexFrom(std::size_t(pos) - 1)) return rc;
   const std::uint32_t ofs = index_[std::size_t(pos) - 1].frame;
   FrameHeader fh, pf, nf;
   if (int rc = readMessageFrame(ofs, fh, false)) return rc;

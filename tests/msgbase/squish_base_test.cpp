@@ -409,4 +409,22 @@ TEST_F(SquishTest, ChangesFollowTheMessageWhenAnotherProgramMovesIt) {
   ASSERT_TRUE(mine.removeMsg());
   EXPECT_EQ(ids(mine), (std::vector<std::uint32_t>{2, 4}));
   EXPECT_TRUE(consistent());
+
+  // The other program marks "four" read (its index entry changes, the base
+  // header does not) and adds a message; our next changes keep both.
+  ASSERT_TRUE(tosser.open());
+  ASSERT_TRUE(tosser.selectMsg(2));
+  ASSERT_TRUE(tosser.readMsg(1));
+  tosser.record.attr |= attr::kRcv;
+  ASSERT_TRUE(tosser.rewriteHeader());
+  ASSERT_TRUE(post(tosser, "five"));
+  tosser.close();
+  ASSERT_TRUE(post(mine, "six"));
+  EXPECT_EQ(ids(mine), (std::vector<std::uint32_t>{2, 4, 5, 6}));
+  ASSERT_TRUE(mine.selectMsg(1));
+  ASSERT_TRUE(mine.removeMsg());
+  ASSERT_TRUE(mine.selectMsg(1));
+  ASSERT_TRUE(mine.readMsg(4));
+  EXPECT_EQ(mine.record.toKey, nameHash("receiver") | 0x80000000u);
+  EXPECT_TRUE(consistent());
 }
