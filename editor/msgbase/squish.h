@@ -74,8 +74,8 @@ class MsgBaseSquish : public MsgBase {
   void markIndex(std::size_t lo, std::size_t hi);
 
   // squish_read.cpp: opening a message and reading its parts.
-  int openForRead(std::int32_t pos, OpenMsg& out);
-  int readHeaderAt(const OpenMsg& m, squish::MsgHeader& out);
+  int openForRead(std::int32_t pos, OpenMsg& out, squish::MsgHeader& mh);
+  bool fileHolds(std::uint64_t end);
   int readBytes(std::uint64_t ofs, std::uint32_t len, std::string& out);
   void headerToRecord(const squish::MsgHeader& mh);
   squish::MsgHeader recordToHeader(std::uint32_t uid) const;
@@ -95,6 +95,7 @@ class MsgBaseSquish : public MsgBase {
 
   std::string base_;
   squish::SqFile sqd_, sqi_, sql_;
+  std::uint64_t sqdSize_ = 0;  // size of ".sqd" when last looked at
   squish::BaseHeader bh_;
   bool held_ = false;
   bool reloadIndex_ = false;  // a failed write-back left the copy in doubt

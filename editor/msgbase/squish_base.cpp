@@ -78,6 +78,7 @@ bool MsgBaseSquish::open() {
     close();
     return fail(rc);
   }
+  sqdSize_ = std::uint64_t(std::max<std::int64_t>(sqd_.size(), 0));
   current = 0;
   return true;
 }

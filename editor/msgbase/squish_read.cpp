@@ -56,28 +56,37 @@ void splice(LineList& head, LineList&& tail) {
 
 }  // namespace
 
-int MsgBaseSquish::openForRead(std::int32_t pos, OpenMsg& out) {
+bool MsgBaseSquish::fileHolds(std::uint64_t end) {
+  if (end <= sqdSize_) return true;
+  // The file may have grown since we last looked.
+  const std::int64_t size = sqd_.size();
+  if (size < 0) return false;
+  sqdSize_ = std::uint64_t(size);
+  return end <= sqdSize_;
+}
+
+// Reads the frame header and the message header of position pos with one
+// read, and checks that the frame holds a sound message that the file really
+// contains: lengths of a damaged frame never decide how much we allocate.
+int MsgBaseSquish::openForRead(std::int32_t pos, OpenMsg& out, MsgHeader& mh) {
   if (pos < 1 || std::size_t(pos) > index_.size()) return msgerr::kBase;
   out.pos = pos;
   out.uid = index_[std::size_t(pos) - 1].uid;
   out.frameOfs = index_[std::size_t(pos) - 1].frame;
-  if (int rc = readFrame(sqd_, bh_, out.frameOfs, out.frame)) return rc;
+  if (out.frameOfs < FrameHeader::kMinOffset) return msgerr::kRange;
+  if (out.frameOfs >= bh_.endFrame) return msgerr::kRead;
+  std::array<std::uint8_t, FrameHeader::kSize + MsgHeader::kSize> buf{};
+  const std::int64_t got = sqd_.readSome(out.frameOfs, buf);
+  if (got < std::int64_t(FrameHeader::kSize)) return msgerr::kRead;
+  out.frame.decode(buf);
+  if (out.frame.id != FrameHeader::kId) return msgerr::kRead;
   if (out.frame.type == FrameHeader::kFree) return msgerr::kFreeFrame;
   if (out.frame.type == FrameHeader::kUpdating) return msgerr::kBusy;
   if (out.frame.type != FrameHeader::kMessage) return msgerr::kRead;
   if (int rc = out.frame.checkMessageLengths()) return rc;
-  // The file must really hold the message: lengths of a damaged frame never
-  // decide how much we allocate.
-  const std::int64_t size = sqd_.size();
-  if (size < 0 || std::uint64_t(out.frame.msgLength) + out.frameOfs + FrameHeader::kSize > std::uint64_t(size))
-    return msgerr::kRead;
-  return 0;
-}
-
-int MsgBaseSquish::readHeaderAt(const OpenMsg& m, MsgHeader& out) {
-  std::array<std::uint8_t, MsgHeader::kSize> buf{};
-  if (!sqd_.readAt(std::uint64_t(m.frameOfs) + FrameHeader::kSize, buf)) return msgerr::kRead;
-  out.decode(buf);
+  if (!fileHolds(std::uint64_t(out.frame.msgLength) + out.frameOfs + FrameHeader::kSize)) return msgerr::kRead;
+  if (got != std::int64_t(buf.size())) return msgerr::kRead;
+  mh.decode(std::span(buf).subspan(FrameHeader::kSize));
   return 0;
 }
 
@@ -116,8 +125,7 @@ bool MsgBaseSquish::readMsg(int flags) {
   msg_.reset();
   OpenMsg m;
   MsgHeader mh;
-  if (int rc = openForRead(current, m)) return fail(rc);
-  if (int rc = readHeaderAt(m, mh)) return fail(rc);
+  if (int rc = openForRead(current, m, mh)) return fail(rc);
   record.reset();
   headerToRecord(mh);
   record.number = m.uid;
@@ -125,19 +133,20 @@ bool MsgBaseSquish::readMsg(int flags) {
   msg_ = m;
   if (readsHeaderOnly(flags)) return true;
 
+  // Control block and text in one read; the text is then fed in chunks,
+  // a 0 byte ending the chunk it is in.
   const std::uint64_t ctlAt = std::uint64_t(m.frameOfs) + FrameHeader::kSize + MsgHeader::kSize;
-  std::string ctl;
-  if (int rc = readBytes(ctlAt, m.frame.ctlLength, ctl)) return fail(rc);
+  std::string all;
+  if (int rc = readBytes(ctlAt, m.frame.ctlLength + m.frame.textLength(), all)) return fail(rc);
   LineList lines;
-  appendControlLines(lines, ctl);
+  appendControlLines(lines, std::string_view(all).substr(0, m.frame.ctlLength));
 
   LineBuilder builder;
   const std::uint32_t textLen = m.frame.textLength();
-  std::array<std::uint8_t, kChunk> chunk{};
+  const auto* text0 = reinterpret_cast<const std::uint8_t*>(all.data()) + m.frame.ctlLength;
   for (std::uint32_t done = 0; done < textLen;) {
     const std::uint32_t n = std::min(kChunk, textLen - done);
-    std::span<std::uint8_t> part(chunk.data(), n);
-    if (!sqd_.readAt(ctlAt + m.frame.ctlLength + done, part)) return fail(msgerr::kRead);
+    std::span<const std::uint8_t> part(text0 + done, n);
     const auto nul = std::find(part.begin(), part.end(), std::uint8_t{0});
     builder.feed(part.first(std::size_t(nul - part.begin())));
     done += n;
@@ -156,8 +165,7 @@ int MsgBaseSquish::readRaw(int mode) {
   msg_.reset();
   OpenMsg m;
   MsgHeader mh;
-  if (int rc = openForRead(current, m)) return fail(rc);
-  if (int rc = readHeaderAt(m, mh)) return fail(rc);
+  if (int rc = openForRead(current, m, mh)) return fail(rc);
   record.reset();
   headerToRecord(mh);
   record.number = m.uid;

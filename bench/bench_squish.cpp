@@ -1,0 +1,124 @@
+// Squish base of 100,000 messages: open, read every header, read every
+// message in full, each against a plain read of the three files measured in
+// the same run (as a ratio), and the peak memory of a full read.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/msgbase/squish.h"
+
+namespace {
+
+constexpr int kMessages = 100000;
+
+// The base, written once per run through the kit in a scratch directory.
+const std::string& basePath() {
+  static const std::string path = [] {
+    const char* t = std::getenv("TMPDIR");
+    std::string tmpl = std::string(t && *t ? t : "/tmp") + "/kvbenchsq-XXXXXX";
+    if (!::mkdtemp(tmpl.data())) std::abort();
+    const std::string p = tmpl + "/echo";
+    MsgBaseSquish b(p, 0);
+    if (!b.open()) std::abort();
+    for (int i = 0; i < kMessages; ++i) {
+      MsgRecord& r = b.record;
+      r.clear();
+      setField(r.from, "Sender " + std::to_string(i % 97));
+      setField(r.to, "All");
+      setField(r.subject, "Subject of message " + std::to_string(i));
+      r.written.tm_year = 124;
+      r.written.tm_mday = 1 + i % 28;
+      r.controlLines.append("\x01MSGID: 2:240/1 " + std::to_string(10000000 + i) + "\n");
+      for (int l = 0; l < 20; ++l)
+        r.bodyLines.append("This is line " + std::to_string(l) + " of a typical echomail message text.\n");
+      r.bodyLines.append("--- bench\n");
+      r.bodyLines.append(" * Origin: Benchmark (2:240/1)\n");
+      if (!b.writeMsg(0)) std::abort();
+    }
+    b.close();
+    std::atexit([] { std::filesystem::remove_all(std::filesystem::path(basePath()).parent_path()); });
+    return p;
+  }();
+  return path;
+}
+
+// Reads the three files once from start to end, like cat into /dev/null.
+std::size_t plainRead(const std::string& base) {
+  std::size_t total = 0;
+  static char buf[65536];
+  for (const char* ext : {".sqd", ".sqi", ".sql"}) {
+    const int fd = ::open((base + ext).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) total += std::size_t(n);
+    ::close(fd);
+  }
+  return total;
+}
+
+// Seconds of one plain read, the best of five.
+double baselineSeconds() {
+  static const double best = [] {
+    double b = 1e9;
+    for (int i = 0; i < 5; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(plainRead(basePath()));
+      b = std::min(b, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return b;
+  }();
+  return best;
+}
+
+double peakRssMb() {
+  rusage ru{};
+  ::getrusage(RUSAGE_SELF, &ru);
+  return double(ru.ru_maxrss) / 1024.0;
+}
+
+// Opens the base and reads every message with flags (0 = open only).
+void readAll(benchmark::State& state, int flags) {
+  const std::string& base = basePath();
+  const double plain = baselineSeconds();
+  double spent = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    MsgBaseSquish b(base, 0);
+    if (!b.open()) state.SkipWithError("open failed");
+    for (std::int32_t p = 1; flags != 0 && p <= b.msgCount(); ++p) {
+      if (!b.selectMsg(p) || !b.readMsg(flags)) state.SkipWithError("read failed");
+      benchmark::DoNotOptimize(b.record.subject[0]);
+      b.releaseMsg();
+    }
+    b.close();
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["messages"] = kMessages;
+  state.counters["x_plain_read"] = spent / double(state.iterations()) / plain;
+  state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+void BM_PlainReadOfAllFiles(benchmark::State& state) {
+  const std::string& base = basePath();
+  for (auto _ : state) benchmark::DoNotOptimize(plainRead(base));
+  state.counters["messages"] = kMessages;
+  state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+void BM_Open(benchmark::State& state) { readAll(state, 0); }
+void BM_OpenAndReadEveryHeader(benchmark::State& state) { readAll(state, readflag::kHeader); }
+void BM_OpenAndReadEveryMessage(benchmark::State& state) { readAll(state, readflag::kText); }
+
+}  // namespace
+
+BENCHMARK(BM_PlainReadOfAllFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndReadEveryHeader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndReadEveryMessage)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
