@@ -33,5 +33,9 @@ fuzz:
 	$(CMAKE) --build build-fuzz -j $(JOBS) --target fuzzers
 	@for f in build-fuzz/bin/*_fuzz; do [ -x "$$f" ] && "$$f" -max_total_time=$(FUZZTIME); done; true
 
+PREFIX     ?= /usr/local
+install: build
+	$(CMAKE) --install $(BUILD) --prefix $(PREFIX)
+
 clean:
 	rm -rf $(BUILD) $(TESTBUILD) build-bench build-fuzz

@@ -13,6 +13,7 @@
 #include "editor/cmdline.h"
 #include "editor/outofmemory.h"
 #include "editor/tui/language.h"
+#include "editor/tui/language_io.h"
 #include "editor/tui/program.h"
 
 namespace {
@@ -113,7 +114,10 @@ std::string executableDir(const char* argv0) {
 }
 
 std::string defaultConfigPath(const std::string& programDir) {
-  if (isPlainFile("korved.cfg")) return "korved.cfg";
+  // The name as it is spelled on disk, so that KORVED.CFG copied from DOS
+  // counts too.
+  if (const std::string here = lngio::findPlainFile(".", "korved.cfg"); !here.empty()) return here.substr(2);
+  if (std::string own = lngio::findPlainFile(programDir, "korved.cfg"); !own.empty()) return own;
   return programDir + "/korved.cfg";
 }
 

@@ -126,12 +126,12 @@ const std::string& Language::text(int n) const {
 }
 
 std::string locateLanguageFile(const std::string& programDir, const std::string& pristineDir) {
-  const std::string here = lngio::currentDirectory() + "/" + kLanguageFileName;
-  if (lngio::isPlainFile(here)) return here;
+  if (std::string here = lngio::findPlainFile(lngio::currentDirectory(), kLanguageFileName); !here.empty()) return here;
+  if (std::string own = lngio::findPlainFile(programDir, kLanguageFileName); !own.empty()) return own;
   const std::string own = programDir + "/" + kLanguageFileName;
-  if (lngio::isPlainFile(own) || pristineDir.empty()) return own;
-  const std::string pristine = pristineDir + "/" + kLanguageFileName;
-  if (lngio::isPlainFile(pristine)) lngio::copyNewFile(pristine, programDir, kLanguageFileName);
+  if (pristineDir.empty()) return own;
+  if (const std::string pristine = lngio::findPlainFile(pristineDir, kLanguageFileName); !pristine.empty())
+    lngio::copyNewFile(pristine, programDir, kLanguageFileName);
   return own;
 }
 

@@ -43,6 +43,11 @@ bool writeAt(int fd, const void* buf, std::size_t n, off_t offset);
 // True when path names an existing plain file.
 bool isPlainFile(const std::string& path);
 
+// The path of the plain file called name in dir, found without regard to
+// ASCII case (files copied from DOS are often in capitals); the exact
+// spelling wins. Empty when there is none.
+std::string findPlainFile(const std::string& dir, const std::string& name);
+
 // The absolute current directory ("." if it cannot be read).
 std::string currentDirectory();
 

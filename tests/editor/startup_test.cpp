@@ -100,9 +100,14 @@ TEST_F(ProgramDirTest, DefaultConfigPath) {
   fs::create_directory(root_ / "korved.cfg");  // a directory is not a plain file
   EXPECT_EQ(defaultConfigPath("/prog"), "/prog/korved.cfg");
   fs::remove(root_ / "korved.cfg");
-  touch(root_ / "korved.cfg");
+  touch(root_ / "KORVED.CFG");  // copied from DOS
+  EXPECT_EQ(defaultConfigPath("/prog"), "KORVED.CFG");
+  touch(root_ / "korved.cfg");  // the exact spelling wins
   EXPECT_EQ(defaultConfigPath("/prog"), "korved.cfg");
   fs::current_path(cwd);
+  fs::create_directories(root_ / "prog");
+  touch(root_ / "prog" / "Korved.Cfg");
+  EXPECT_EQ(defaultConfigPath((root_ / "prog").string()), (root_ / "prog" / "Korved.Cfg").string());
 }
 
 }  // namespace

@@ -236,6 +236,8 @@ TEST_F(LanguageTest, LocatePrefersCurrentDirectoryThenProgramDirectory) {
   const std::string cwd = fs::current_path();
   fs::current_path(cwdDir);
   EXPECT_EQ(locateLanguageFile(progDir.string(), ""), (progDir / "korved.lng").string());
+  write((progDir / "KORVED.LNG").string(), fresh());  // copied from DOS
+  EXPECT_EQ(locateLanguageFile(progDir.string(), ""), (progDir / "KORVED.LNG").string());
   write((cwdDir / "korved.lng").string(), fresh());
   EXPECT_EQ(locateLanguageFile(progDir.string(), ""), (cwdDir / "korved.lng").string());
   fs::current_path(cwd);
