@@ -1,0 +1,143 @@
+// Case-insensitive path resolution and path text helpers.
+#include "common/pathres.h"
+
+#include <dirent.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+#include "common/strutil.h"
+
+namespace {
+
+std::vector<std::string_view> splitLevels(std::string_view s) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && s[i] == '/') ++i;
+    const std::size_t start = i;
+    while (i < s.size() && s[i] != '/') ++i;
+    if (i > start) out.push_back(s.substr(start, i - start));
+  }
+  return out;
+}
+
+bool entryExists(const std::string& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The entry of dir whose name equals name ignoring case; the smallest such
+// name byte-wise when there are several, so the choice never depends on
+// the order of the directory. Empty when there is none.
+std::string findIgnoringCase(const std::string& dir, std::string_view name) {
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
+  if (!d) return {};
+  std::string best;
+  while (const dirent* e = ::readdir(d.get())) {
+    const std::string_view n(e->d_name);
+    if (!iequals(n, name)) continue;
+    if (best.empty() || n < best) best.assign(n);
+  }
+  return best;
+}
+
+}  // namespace
+
+std::string slashPath(std::string_view path) {
+  std::string out(path);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+bool hasDriveLetter(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+std::string joinPath(std::string_view dir, std::string_view name) {
+  std::string out(dir);
+  if (out.empty()) return std::string(name);
+  if (!isSlash(out.back())) out += '/';
+  while (!name.empty() && isSlash(name.front())) name.remove_prefix(1);
+  out += name;
+  return out;
+}
+
+std::string dirPart(std::string_view path) {
+  std::size_t at = path.size();
+  while (at > 0 && !isSlash(path[at - 1])) --at;
+  if (at == 0) return {};
+  std::string out = slashPath(path.substr(0, at));
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+std::string resolvePath(std::string_view path) {
+  const std::string s = slashPath(path);
+  if (s.empty()) return s;
+  if (entryExists(s)) return s;  // the common case: spelled as on disk
+
+  const bool absolute = s.front() == '/';
+  const bool trailing = s.size() > 1 && s.back() == '/';
+  std::string out = absolute ? "/" : "";
+  bool missing = false;
+  for (std::string_view level : splitLevels(s)) {
+    std::string next;
+    if (missing) {
+      next = lowerAscii(level);
+    } else if (level == "." || level == "..") {
+      next.assign(level);
+    } else {
+      next.assign(level);
+      if (!entryExists(out + next)) {
+        std::string found = findIgnoringCase(out, level);
+        if (found.empty()) {
+          missing = true;
+          next = lowerAscii(level);
+        } else {
+          next = std::move(found);
+        }
+      }
+    }
+    out += next;
+    out += '/';
+  }
+  if (out.size() > 1 && !trailing) out.pop_back();
+  return out;
+}
+
+std::optional<std::string> absolutePath(std::string_view path) {
+  std::string cwd(256, '\0');
+  while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+    if (errno != ERANGE || cwd.size() > (1u << 20)) return std::nullopt;
+    cwd.resize(cwd.size() * 2);
+  }
+  cwd.resize(std::char_traits<char>::length(cwd.c_str()));
+  return absolutePath(path, cwd);
+}
+
+std::optional<std::string> absolutePath(std::string_view path, std::string_view cwd) {
+  if (hasDriveLetter(path)) return std::nullopt;
+  std::string full = slashPath(path);
+  if (full.empty() || full.front() != '/') full = joinPath(slashPath(cwd), full);
+  std::vector<std::string_view> kept;
+  for (std::string_view level : splitLevels(full)) {
+    if (level == ".") continue;
+    if (level == "..") {
+      if (kept.empty()) return std::nullopt;
+      kept.pop_back();
+      continue;
+    }
+    kept.push_back(level);
+  }
+  std::string out;
+  for (std::string_view level : kept) {
+    out += '/';
+    out += level;
+  }
+  return out.empty() ? std::string("/") : out;
+}
