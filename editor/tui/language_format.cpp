@@ -3,23 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
+#include "common/crc.h"
 #include "common/le.h"
 
-namespace {
-
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-    table[i] = c;
-  }
-  return table;
-}
-
-constexpr auto kCrcTable = makeCrcTable();
-
-}  // namespace
 
 bool LanguageHeader::decode(std::span<const std::uint8_t> in, LanguageHeader& out) {
   if (in.size() < kSize) return false;
@@ -40,8 +26,7 @@ void LanguageHeader::encodeTo(std::span<std::uint8_t, kSize> out) const {
 }
 
 std::uint32_t languageCrcUpdate(std::uint32_t reg, std::span<const std::uint8_t> bytes) {
-  for (std::uint8_t b : bytes) reg = (reg >> 8) ^ kCrcTable[(reg ^ b) & 0xFFu];
-  return reg;
+  return crc32Update(reg, bytes);
 }
 
 std::uint32_t languageStampCrc(std::uint32_t stamp) {

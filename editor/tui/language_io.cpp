@@ -1,14 +1,13 @@
 #include "editor/tui/language_io.h"
 
-#include <dirent.h>
+#include "common/pathres.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
 #include <cstdio>
-#include <string_view>
 #include <vector>
 
 namespace lngio {
@@ -72,24 +71,9 @@ bool isPlainFile(const std::string& path) {
 }
 
 std::string findPlainFile(const std::string& dir, const std::string& name) {
-  const std::string exact = dir + "/" + name;
-  if (isPlainFile(exact)) return exact;
-  DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
-  if (d == nullptr) return {};
-  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-  std::string found;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string_view candidate(e->d_name);
-    if (candidate.size() != name.size() ||
-        !std::equal(candidate.begin(), candidate.end(), name.begin(), [&](char a, char b) { return lower(a) == lower(b); }))
-      continue;
-    if (isPlainFile(dir + "/" + std::string(candidate))) {
-      found = dir + "/" + std::string(candidate);
-      break;
-    }
-  }
-  ::closedir(d);
-  return found;
+  // "." stays implicit so that callers get the relative name back.
+  const std::string found = resolvePath(dir == "." ? "./" + name : joinPath(dir, name));
+  return isPlainFile(found) ? found : std::string();
 }
 
 std::string currentDirectory() {
