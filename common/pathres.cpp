@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "common/strutil.h"
@@ -29,19 +30,52 @@ bool entryExists(const std::string& path) {
   return ::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// The entry of dir whose name equals name ignoring case; the smallest such
-// name byte-wise when there are several, so the choice never depends on
-// the order of the directory. Empty when there is none.
-std::string findIgnoringCase(const std::string& dir, std::string_view name) {
-  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
-  if (!d) return {};
-  std::string best;
-  while (const dirent* e = ::readdir(d.get())) {
-    const std::string_view n(e->d_name);
-    if (!iequals(n, name)) continue;
-    if (best.empty() || n < best) best.assign(n);
+// Listings of the directories looked into last: a *.MSG area copied from
+// DOS holds thousands of upper-case names, and reading it would otherwise
+// scan the whole directory once per message. Only hits are taken from a
+// listing, and only after checking that the entry still exists; a name not
+// in the listing always leads to a fresh scan, so a file another program
+// has just created is never missed.
+class Listings {
+ public:
+  // The entry of dir whose name equals name ignoring case; the smallest
+  // such name byte-wise when there are several, so the choice never depends
+  // on the order of the directory. Empty when there is none.
+  std::string find(const std::string& dir, std::string_view name) {
+    const std::string key = upperAscii(name);
+    if (auto it = byDir_.find(dir); it != byDir_.end()) {
+      if (auto e = it->second.find(key); e != it->second.end() && entryExists(dir + e->second))
+        return e->second;
+    }
+    if (byDir_.size() >= kMaxDirs) byDir_.clear();
+    auto& names = byDir_[dir];
+    names = scan(dir);
+    const auto e = names.find(key);
+    return e == names.end() ? std::string() : e->second;
   }
-  return best;
+
+ private:
+  using Names = std::unordered_map<std::string, std::string>;  // upper-cased -> on disk
+
+  static Names scan(const std::string& dir) {
+    Names names;
+    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
+    if (!d) return names;
+    while (const dirent* e = ::readdir(d.get())) {
+      const std::string_view n(e->d_name);
+      auto [it, added] = names.try_emplace(upperAscii(n), n);
+      if (!added && n < it->second) it->second.assign(n);
+    }
+    return names;
+  }
+
+  static constexpr std::size_t kMaxDirs = 16;
+  std::unordered_map<std::string, Names> byDir_;
+};
+
+std::string findIgnoringCase(const std::string& dir, std::string_view name) {
+  static Listings listings;
+  return listings.find(dir, name);
 }
 
 }  // namespace

@@ -85,6 +85,20 @@ TEST(Resolve, ExactSpellingWins) {
   EXPECT_EQ(resolvePath(dir / "aREA.sqd"), dir / "AREA.SQD");
 }
 
+TEST(Resolve, RemembersListingsButNeverServesStaleOrMissingNames) {
+  ScratchDir dir;
+  dir.put("X.MSG", "x");
+  EXPECT_EQ(resolvePath(dir / "x.msg"), dir / "X.MSG");
+  // Another program renames the file: the remembered name is checked.
+  ASSERT_EQ(::rename((dir / "X.MSG").c_str(), (dir / "x.Msg").c_str()), 0);
+  EXPECT_EQ(resolvePath(dir / "X.msg"), dir / "x.Msg");
+  // A file created after the listing is found at once.
+  dir.put("NEW.MSG", "n");
+  EXPECT_EQ(resolvePath(dir / "new.msg"), dir / "NEW.MSG");
+  ASSERT_EQ(::unlink((dir / "NEW.MSG").c_str()), 0);
+  EXPECT_EQ(resolvePath(dir / "New.Msg"), dir / "new.msg");
+}
+
 TEST(Resolve, RelativePaths) {
   ScratchDir dir;
   ::mkdir((dir / "Sub").c_str(), 0777);
