@@ -320,7 +320,6 @@ bool MsgBaseFido::protectMsg() {
     setLocalBit(file_.get(), wasLocal, nullptr);
     return fail(msgerr::kWrite);
   }
-  protectedMode_ = mode;
   protectedIndex = static_cast<std::int32_t>(index);
   return true;
 }
@@ -340,7 +339,7 @@ bool MsgBaseFido::unprotectMsg() {
     return true;
   }
   file_.reset();
-  if (!msgfs::setReadOnly(file, false, protectedMode_)) return fail(msgerr::kWrite);
+  if (!msgfs::setReadOnly(file, false)) return fail(msgerr::kWrite);
   file_ = msgfs::openFile(file, O_RDWR);
   if (!file_) return fail(msgerr::kRead);
   if (!setLocalBit(file_.get(), (savedFlags & 1) != 0, nullptr)) return false;

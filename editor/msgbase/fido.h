@@ -68,5 +68,4 @@ class MsgBaseFido : public MsgBase {
   std::string lastreadName_;
   std::vector<Entry> table_;
   msgfs::Fd file_;            // the selected message's file, at most one
-  mode_t protectedMode_ = 0;  // mode of the protected file before protection
 };

@@ -1,4 +1,4 @@
-// The few file-system services the *.MSG base needs, in the Linux form:
+// The few file-system services the *.MSG base needs, on top of common/:
 // case-insensitive names, close-on-exec descriptors, EINTR retried, short
 // writes as failures, read-only as "no write permission bits", renames that
 // never replace, directory creation at both separators.
@@ -45,9 +45,9 @@ long readAt(int fd, std::uint64_t off, std::span<std::uint8_t> out);
 bool writeAt(int fd, std::uint64_t off, std::span<const std::uint8_t> in);
 // True when the open file has no write permission bit.
 bool isReadOnly(int fd);
-// Sets (clears every write bit) or clears (adds the owner's write bit, or
-// restores `restoreMode` when given) the read-only attribute of a file.
-bool setReadOnly(const std::string& path, bool on, mode_t restoreMode = 0);
+// Sets (clears every write bit) or clears (restores the mode the file had
+// when it was set, else adds the owner's write bit) the read-only attribute.
+bool setReadOnly(const std::string& path, bool on);
 // Mode bits of an existing file; false when it cannot be examined.
 bool fileMode(const std::string& path, mode_t& mode);
 // True when a file or directory of that name exists (any case).

@@ -1,26 +1,19 @@
 #include "editor/msgbase/textutil.h"
 
+#include "common/crc.h"
+#include "common/strutil.h"
+
 namespace kit {
 
 namespace {
 constexpr bool isWs(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
-bool istarts(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (lower(text[i]) != lower(prefix[i])) return false;
-  return true;
-}
+bool istarts(std::string_view text, std::string_view prefix) { return istartsWith(text, prefix); }
 
-bool iequal(std::string_view a, std::string_view b) { return a.size() == b.size() && istarts(a, b); }
+bool iequal(std::string_view a, std::string_view b) { return iequals(a, b); }
 
-std::size_t ifind(std::string_view text, std::string_view needle) {
-  if (needle.empty() || needle.size() > text.size()) return std::string_view::npos;
-  for (std::size_t i = 0; i + needle.size() <= text.size(); ++i)
-    if (istarts(text.substr(i), needle)) return i;
-  return std::string_view::npos;
-}
+std::size_t ifind(std::string_view text, std::string_view needle) { return stristr(text, needle); }
 
 std::string_view trimLeft(std::string_view s) {
   while (!s.empty() && isWs(s.front())) s.remove_prefix(1);
@@ -47,12 +40,6 @@ long atoiView(std::string_view s) {
   return neg ? -v : v;
 }
 
-std::uint32_t crc32(std::uint32_t reg, std::string_view bytes) {
-  for (const char ch : bytes) {
-    reg ^= static_cast<unsigned char>(ch);
-    for (int k = 0; k < 8; ++k) reg = (reg >> 1) ^ (0xEDB88320u & (0u - (reg & 1u)));
-  }
-  return reg;
-}
+std::uint32_t crc32(std::uint32_t reg, std::string_view bytes) { return crc32Update(reg, bytes); }
 
 }  // namespace kit
