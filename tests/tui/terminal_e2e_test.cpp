@@ -1,0 +1,155 @@
+// The real screen and key layers in a terminal: termdrive runs in tmux, keys
+// go in through send-keys, the screen comes back through capture-pane, and
+// every way out must leave the terminal as it was.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The process whose parent is ppid (the program under the wrapper shell).
+int childOf(int ppid) {
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string name = e.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = readFile(e.path() / "stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    int parent = 0;
+    char state;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == ppid)
+      return std::stoi(name);
+  }
+  return 0;
+}
+
+class TerminalE2E : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    dir = fs::temp_directory_path() / ("kvterm-" + std::to_string(::getpid()) + "-" +
+                                       testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  // Runs termdrive with mode under a shell that records the terminal modes
+  // before and after it and its exit status.
+  void start(const std::string& mode) {
+    const std::string script =
+        "stty -g >\"$1/before\"; \"$2\" \"$3\"; echo \"exit=$?\"; stty -g >\"$1/after\"; exec sleep 60";
+    ASSERT_TRUE(tmux().start({"sh", "-c", script, "sh", dir.string(), TERMDRIVE_PATH, mode},
+                           {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
+  }
+
+  // The terminal is back as it was: modes, main screen, cursor, autowrap.
+  void expectRestored(const std::string& exitText) {
+    ASSERT_TRUE(tmux().waitForText(exitText)) << tmux().capture();
+    ASSERT_TRUE(tmux().waitFor([&](const std::string&) { return fs::exists(dir / "after"); }));
+    EXPECT_EQ(readFile(dir / "before"), readFile(dir / "after"));
+    EXPECT_EQ(tmux().format("#{alternate_on} #{cursor_flag} #{wrap_flag}"), "0 1 1");
+  }
+
+  // Sends one key and waits for the key test to list its line.
+  void keyShows(const std::vector<std::string>& keys, const std::string& line, bool text = false) {
+    if (text) tmux().sendText(keys[0]);
+    else tmux().sendKeys(keys);
+    EXPECT_TRUE(tmux().waitForText(line, 3000)) << "after " << keys[0] << ":\n" << tmux().capture();
+  }
+
+  fs::path dir;
+  std::unique_ptr<e2e::TmuxSession> session = std::make_unique<e2e::TmuxSession>(80, 25);
+  e2e::TmuxSession& tmux() { return *session; }
+};
+
+TEST_F(TerminalE2E, KeyTestShowsTheCodesOfTmuxKeys) {
+  start("--keytest");
+  ASSERT_TRUE(tmux().waitForText("Key test")) << tmux().capture();
+  EXPECT_EQ(tmux().format("#{alternate_on} #{cursor_flag}"), "1 0");
+  keyShows({"F1"}, " 3B00  F1");
+  keyShows({"Up"}, " 4800  Up");
+  keyShows({"C-Left"}, " 7300  ^Left");
+  keyShows({"C-PageUp"}, " 8400  ^PgUp");
+  keyShows({"S-F1"}, " 5400  #F1");
+  keyShows({"M-x"}, " 2D00  @X");
+  keyShows({"C-c"}, " 2E03  ^C");  // a key, not a signal
+  keyShows({"BTab"}, " 0F00  #Tab");
+  keyShows({"a"}, " 1E61  a");
+  keyShows({"\xc3\xa4"}, " 0084  \xc3\xa4", true);
+  keyShows({"C-j"}, " 1C0A  ^Enter");
+  keyShows({"Enter"}, " 1C0D  Enter");
+  keyShows({"BSpace"}, " 0E08  Back");
+  keyShows({"F12"}, " 8600  F12");
+  keyShows({"Escape"}, " 011B  Esc");
+  tmux().sendKeys({"Escape"});
+  expectRestored("exit=0");
+}
+
+TEST_F(TerminalE2E, DemoDrawsGlyphsBoxesAndColours) {
+  start("--demo");
+  ASSERT_TRUE(tmux().waitForText("Double box on blue")) << tmux().capture();
+  const auto rows = e2e::lines(tmux().capture());
+  ASSERT_GE(rows.size(), 10u);
+  EXPECT_EQ(rows[0].substr(0, 9), "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x90");  // ╔══
+  EXPECT_NE(rows[1].find("\xe2\x95\x91 Double box on blue"), std::string::npos);
+  EXPECT_NE(rows[3].find("\xe2\x95\x9f\xe2\x94\x80"), std::string::npos);  // ╟─ separator
+  EXPECT_NE(rows[1].find("\xe2\x98\xba\xe2\x98\xbb\xe2\x99\xa5"), std::string::npos);  // ☺☻♥
+  EXPECT_NE(rows[1].find("\xe2\x96\xba\xe2\x97\x84"), std::string::npos);  // ►◄ of 10h 11h
+  EXPECT_NE(rows[1].find("\xe2\x8c\x82"), std::string::npos);              // ⌂ of 7Fh
+  EXPECT_NE(rows[7].find("\xe2\x96\x91\xe2\x96\x92\xe2\x96\x93\xe2\x94\x82"), std::string::npos);  // ░▒▓│
+  const std::string colours = tmux().capture(true);
+  EXPECT_NE(colours.find("44m"), std::string::npos) << "blue background";
+  EXPECT_NE(colours.find("93"), std::string::npos) << "bright yellow foreground";
+  tmux().sendKeys({"M-Left"});
+  EXPECT_TRUE(tmux().waitForText("key 9B00 @Left"));
+  tmux().sendKeys({"Escape"});
+  ASSERT_TRUE(tmux().waitForText("key 011B Esc"));
+  tmux().sendKeys({"Escape"});
+  expectRestored("demo done");
+  EXPECT_TRUE(tmux().waitForText("exit=0"));
+}
+
+TEST_F(TerminalE2E, SignalsAndCrashesGiveTheTerminalBack) {
+  struct Case {
+    int sig;
+    const char* exit;
+  };
+  for (const Case c : {Case{SIGTERM, "exit=143"}, Case{SIGHUP, "exit=129"}, Case{0, "exit=134"}}) {
+    SCOPED_TRACE(c.exit);
+    session = std::make_unique<e2e::TmuxSession>(80, 25);
+    fs::remove(dir / "after");
+    start("--demo");
+    ASSERT_TRUE(tmux().waitForText("Double box")) << tmux().capture();
+    EXPECT_EQ(tmux().format("#{alternate_on}"), "1");
+    if (c.sig != 0) {
+      const int pid = childOf(tmux().panePid());
+      ASSERT_GT(pid, 0);
+      ::kill(pid, c.sig);
+    } else {
+      tmux().sendKeys({"F5"});  // the demo aborts
+    }
+    expectRestored(c.exit);
+  }
+}
+
+}  // namespace
