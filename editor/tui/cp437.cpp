@@ -146,7 +146,7 @@ void appendUtf8(std::string& out, char32_t u) {
 
 bool isValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    char32_t u;
+    char32_t u = 0;
     const std::size_t n = decodeUtf8(text, i, u);
     if (n == 0) return false;
     i += n;
@@ -159,7 +159,7 @@ std::string utf8ToCp437(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    char32_t u;
+    char32_t u = 0;
     i += decodeUtf8(text, i, u);
     const int b = unicodeToCp437(u);
     out += b < 0 ? '?' : static_cast<char>(b);

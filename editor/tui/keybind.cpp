@@ -28,7 +28,7 @@ std::optional<std::uint16_t> keyOfArgument(std::string_view arg) {
 }
 
 KeyBindings::KeyBindings()
-    : reader_([] { return waitKey(nullptr); }),
+    : reader_([this] { return waitKey(idle_); }),
       hangup_([] {
         ttyRestore();
         std::exit(0);

@@ -50,9 +50,16 @@ using KeyReader = std::function<int()>;
 class KeyBindings {
  public:
   KeyBindings();
+  // The default key reader refers to this object: no copies.
+  KeyBindings(const KeyBindings&) = delete;
+  KeyBindings& operator=(const KeyBindings&) = delete;
 
-  // Where real keys come from (default: the terminal's keyboard with no idle work).
+  // Where real keys come from (default: the terminal's keyboard, running the
+  // idle work while no key waits).
   void setKeyReader(KeyReader reader) { reader_ = std::move(reader); }
+  // The idle work of the default key reader (area polling, status line clock):
+  // it returns how many milliseconds may pass before it wants to run again.
+  void setIdleWork(std::function<int()> idle) { idle_ = std::move(idle); }
   // Called when the key reader reports that the terminal is gone; the
   // default gives the terminal back and ends the program with code 0.
   void setHangupHandler(std::function<void()> handler) { hangup_ = std::move(handler); }
@@ -103,6 +110,7 @@ class KeyBindings {
   std::size_t argPos_ = 0;
   bool dialogWaiting_ = false;
   KeyReader reader_;
+  std::function<int()> idle_;
   std::function<void()> hangup_;
 };
 

@@ -6,6 +6,8 @@
 #include "editor/tui/commands.h"
 #include "editor/tui/keynames.h"
 #include "editor/tui/screen.h"
+#include "common/fileio.h"
+#include "common/textfile.h"
 
 namespace tui {
 namespace {
@@ -172,6 +174,51 @@ TEST(KeyFile, HostileInputNeverCrashes) {
   const KeyBinding* f1 = bindingOf(kb, 0x3B00, 'R');
   ASSERT_NE(f1, nullptr);
   EXPECT_LE(f1->steps.size(), 64u);  // at most 128 tokens of one list are read
+}
+
+}  // namespace
+}  // namespace tui
+
+namespace tui {
+namespace {
+
+// The shipped sample and the documentation use only words the program knows.
+TEST(KeyFileShipped, SampleFileLoadsWithoutErrors) {
+  KeyBindings kb;
+  std::vector<KeyFileError> errors;
+  ASSERT_TRUE(loadKeyFile(KORVANE_SOURCE_DIR "/data/zephkeys.cfg", kb, errors));
+  EXPECT_TRUE(errors.empty()) << errors.size() << " errors, first in line " << errors[0].line;
+  EXPECT_GT(kb.table().size(), 10u);
+  EXPECT_EQ(kb.keysOfCommand("ReaderSearchHighlight"), "@1(*)");
+}
+
+TEST(KeyFileShipped, EveryDocumentedCommandWordNamesItsCommand) {
+  std::string text;
+  ASSERT_TRUE(readWholeFile(KORVANE_SOURCE_DIR "/docs/keys.md", text));
+  int rows = 0;
+  for (const std::string& line : splitTextLines(text)) {
+    // | `Name` | `Classic` | CODE | keys | action |
+    if (line.rfind("| `", 0) != 0) continue;
+    std::vector<std::string> cells;
+    std::size_t at = 1;
+    for (std::size_t bar; (bar = line.find(" | ", at)) != std::string::npos && cells.size() < 3; at = bar + 3)
+      cells.push_back(line.substr(at, bar - at));
+    ASSERT_EQ(cells.size(), 3u) << line;
+    const auto word = [](std::string c) {
+      while (!c.empty() && (c.front() == ' ' || c.front() == '`')) c.erase(0, 1);
+      while (!c.empty() && (c.back() == ' ' || c.back() == '`')) c.pop_back();
+      return c;
+    };
+    const std::uint16_t code = static_cast<std::uint16_t>(std::stoul(word(cells[2]), nullptr, 16));
+    for (const std::string& w : {word(cells[0]), word(cells[1])}) {
+      if (w.empty()) continue;
+      const CommandInfo* c = findCommand(w);
+      ASSERT_NE(c, nullptr) << w;
+      EXPECT_EQ(c->code, code) << w;
+    }
+    ++rows;
+  }
+  EXPECT_EQ(rows, 183);
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ class TerminalE2E : public testing::Test {
 
   // Runs termdrive with mode under a shell that records the terminal modes
   // before and after it and its exit status.
-  void start(const std::string& mode) {
-    const std::string script =
+  void start(const std::string& mode, const std::string& prefix = "") {
+    const std::string script = prefix +
         "stty -g >\"$1/before\"; \"$2\" \"$3\"; echo \"exit=$?\"; stty -g >\"$1/after\"; exec sleep 60";
     ASSERT_TRUE(tmux().start({"sh", "-c", script, "sh", dir.string(), TERMDRIVE_PATH, mode},
                            {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
@@ -150,6 +150,39 @@ TEST_F(TerminalE2E, SignalsAndCrashesGiveTheTerminalBack) {
     }
     expectRestored(c.exit);
   }
+}
+
+TEST_F(TerminalE2E, StopGivesTheTerminalBackAndContinueRepaints) {
+  // Under a job-control shell the stop really happens: the shell sees a
+  // stopped job (status 148) and finds its terminal as it left it.
+  start("--demo", "set -m; ");
+  ASSERT_TRUE(tmux().waitForText("Double box")) << tmux().capture();
+  int pid = childOf(tmux().panePid());
+  ASSERT_GT(pid, 0);
+  ::kill(pid, SIGTSTP);
+  expectRestored("exit=148");
+  ::kill(pid, SIGKILL);
+
+  // Without job control the stop is void; the program takes the terminal
+  // again at once and repaints, and so it does on SIGCONT.
+  session = std::make_unique<e2e::TmuxSession>(80, 25);
+  fs::remove(dir / "after");
+  start("--demo");
+  ASSERT_TRUE(tmux().waitForText("Double box")) << tmux().capture();
+  pid = childOf(tmux().panePid());
+  ASSERT_GT(pid, 0);
+  tmux().sendKeys({"F2"});
+  ASSERT_TRUE(tmux().waitForText("key 3C00 F2"));
+  ::kill(pid, SIGTSTP);
+  ::kill(pid, SIGCONT);
+  ASSERT_TRUE(tmux().waitForText("Double box on blue")) << tmux().capture();
+  EXPECT_EQ(tmux().format("#{alternate_on}"), "1");
+  tmux().sendKeys({"F3"});  // still reading keys in raw mode
+  EXPECT_TRUE(tmux().waitForText("key 3D00 F3"));
+  tmux().sendKeys({"Escape"});
+  ASSERT_TRUE(tmux().waitForText("key 011B Esc"));
+  tmux().sendKeys({"Escape"});
+  expectRestored("exit=0");
 }
 
 }  // namespace
