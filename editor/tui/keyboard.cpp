@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "editor/tui/terminal.h"
 
@@ -16,6 +17,7 @@ namespace {
 struct Keyboard {
   std::unique_ptr<TtyByteSource> source;
   std::unique_ptr<KeyDecoder> decoder;
+  int pending = 0;  // a key seen by keyAvailable, not yet read
   bool gone = false;
 };
 
@@ -76,6 +78,7 @@ void keyboardInit() {
   Keyboard& k = keyboard();
   k.source = std::make_unique<TtyByteSource>(ttyInputFd(), ttyWakeFd());
   k.decoder = std::make_unique<KeyDecoder>(*k.source);
+  k.pending = 0;
   k.gone = false;
   k.decoder->setEraseChar(ttyEraseChar());
   k.decoder->setUtf8(localeIsUtf8());
@@ -85,8 +88,16 @@ void keyboardInit() {
   }
 }
 
+bool keyAvailable() {
+  Keyboard& k = keyboard();
+  if (k.pending == 0 && !k.gone) k.pending = readKey();
+  return k.pending != 0;
+}
+
 int readKey() {
-  if (keyboard().gone) return 0;
+  Keyboard& k = keyboard();
+  if (k.pending != 0) return std::exchange(k.pending, 0);
+  if (k.gone) return 0;
   const int key = decoder().next(0);
   if (key == KeyDecoder::kGone) {
     keyboard().gone = true;
@@ -96,6 +107,7 @@ int readKey() {
 }
 
 int waitKey(const IdleWork& idle) {
+  if (keyboard().pending != 0) return std::exchange(keyboard().pending, 0);
   for (;;) {
     if (keyboard().gone) return 0;
     const int wait = idle ? idle() : -1;

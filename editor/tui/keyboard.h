@@ -31,6 +31,8 @@ class TtyByteSource : public ByteSource {
 // timeout comes from $KORVANE_ESCDELAY (milliseconds, 1..1000), else 25.
 void keyboardInit();
 
+// True when a key is waiting (it stays waiting for readKey or waitKey).
+bool keyAvailable();
 // Looks for a key without waiting: its code, or 0.
 int readKey();
 
