@@ -190,6 +190,16 @@ std::string findKeyFile(std::string_view configured, std::string_view dataDir) {
   return joinPath(dataDir, "zephkeys.cfg");
 }
 
+KeyLoadResult loadKeyBindings(KeyBindings& bindings, bool defaults, std::string_view configured,
+                              std::string_view dataDir) {
+  KeyLoadResult r;
+  if (defaults) bindings.loadDefaults();
+  r.path = findKeyFile(configured, dataDir);
+  r.fileRead = loadKeyFile(r.path, bindings, r.errors);
+  r.empty = bindings.empty();
+  return r;
+}
+
 std::string fillPlaceholders(std::string_view format, std::initializer_list<std::string_view> values) {
   std::string out;
   auto next = values.begin();

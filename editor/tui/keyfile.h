@@ -49,6 +49,19 @@ bool loadKeyFile(const std::string& path, KeyBindings& bindings, std::vector<Key
 // is returned even when it does not exist, for the error message).
 std::string findKeyFile(std::string_view configured, std::string_view dataDir);
 
+// What the load phase's key step did.
+struct KeyLoadResult {
+  std::string path;                  // the key file looked for
+  bool fileRead = false;             // it existed and was read
+  std::vector<KeyFileError> errors;  // to show one by one (texts 25 and 174)
+  bool empty = false;                // no binding at all: show text 176 with path, no interface
+};
+
+// The key step of the load phase: the built-in bindings when the
+// configuration asks for them, then the key file (found by findKeyFile).
+KeyLoadResult loadKeyBindings(KeyBindings& bindings, bool defaults, std::string_view configured,
+                              std::string_view dataDir);
+
 // A language text with its placeholders (%s, %d, %u, %i, in order) filled
 // from values; "%%" is '%'. Nothing else of the text is interpreted.
 std::string fillPlaceholders(std::string_view format, std::initializer_list<std::string_view> values);

@@ -2,6 +2,11 @@
 #include "editor/tui/keyfile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "editor/tui/commands.h"
 #include "editor/tui/keynames.h"
@@ -219,6 +224,42 @@ TEST(KeyFileShipped, EveryDocumentedCommandWordNamesItsCommand) {
     ++rows;
   }
   EXPECT_EQ(rows, 183);
+}
+
+}  // namespace
+}  // namespace tui
+
+namespace tui {
+namespace {
+
+TEST(KeyFileLoad, ConfiguredFileThenDataDirectoryAndEmptyTable) {
+  const std::string dir = testing::TempDir() + "/kvkeys-" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir + "/data");
+  {
+    std::FILE* f = std::fopen((dir + "/data/ZEPHKEYS.CFG").c_str(), "w");  // found whatever its case
+    ASSERT_NE(f, nullptr);
+    std::fputs("F9 ReaderQuitNow\nF10 Nothing\n", f);
+    std::fclose(f);
+  }
+  KeyBindings kb;
+  KeyLoadResult r = loadKeyBindings(kb, false, dir + "/missing.cfg", dir + "/data");
+  EXPECT_TRUE(r.fileRead);
+  EXPECT_FALSE(r.empty);
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0].token, "Nothing");
+  EXPECT_EQ(kb.table().size(), 1u);
+
+  KeyBindings none;
+  r = loadKeyBindings(none, false, "", dir + "/nowhere");
+  EXPECT_FALSE(r.fileRead);
+  EXPECT_TRUE(r.empty);
+  EXPECT_EQ(r.path, dir + "/nowhere/zephkeys.cfg");
+
+  KeyBindings defaults;
+  r = loadKeyBindings(defaults, true, "", dir + "/nowhere");
+  EXPECT_FALSE(r.empty);
+  EXPECT_EQ(defaults.table().size(), 253u);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
