@@ -38,7 +38,7 @@ constexpr char kAsciiHigh[] =
     "CueaaaaceeeiiiAA"
     "EaAooouuyOUcLYPf"
     "aiounNao?--24!<>"
-    "###|+++++|++++++"
+    "###|++++++|+++++"
     "++++-++++++++-++"
     "+++++++++++#####"
     "aBGpSsutFTOd8fen"

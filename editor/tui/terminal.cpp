@@ -174,7 +174,18 @@ bool decideScreenSize(int fd, std::int32_t cmdWidth, std::int32_t cmdHeight,
 bool localeIsUtf8() {
   const char* old = std::setlocale(LC_CTYPE, nullptr);
   const std::string keep = old ? old : "C";
-  std::setlocale(LC_CTYPE, "");
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    // The locale is not installed: go by the name the user asked for.
+    const char* name = nullptr;
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})
+      if (const char* v = std::getenv(var); v && *v) {
+        name = v;
+        break;
+      }
+    std::string n = name ? name : "";
+    for (char& c : n) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    return n.find("UTF-8") != std::string::npos || n.find("UTF8") != std::string::npos;
+  }
   const char* cs = ::nl_langinfo(CODESET);
   const bool utf8 = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
   std::setlocale(LC_CTYPE, keep.c_str());

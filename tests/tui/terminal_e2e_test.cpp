@@ -55,11 +55,11 @@ class TerminalE2E : public testing::Test {
 
   // Runs termdrive with mode under a shell that records the terminal modes
   // before and after it and its exit status.
-  void start(const std::string& mode, const std::string& prefix = "") {
+  void start(const std::string& mode, const std::string& prefix = "",
+             const std::vector<std::string>& env = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}) {
     const std::string script = prefix +
         "stty -g >\"$1/before\"; \"$2\" \"$3\"; echo \"exit=$?\"; stty -g >\"$1/after\"; exec sleep 60";
-    ASSERT_TRUE(tmux().start({"sh", "-c", script, "sh", dir.string(), TERMDRIVE_PATH, mode},
-                           {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
+    ASSERT_TRUE(tmux().start({"sh", "-c", script, "sh", dir.string(), TERMDRIVE_PATH, mode}, env));
   }
 
   // The terminal is back as it was: modes, main screen, cursor, autowrap.
@@ -127,6 +127,21 @@ TEST_F(TerminalE2E, DemoDrawsGlyphsBoxesAndColours) {
   tmux().sendKeys({"Escape"});
   expectRestored("demo done");
   EXPECT_TRUE(tmux().waitForText("exit=0"));
+}
+
+TEST_F(TerminalE2E, AsciiLookAlikesWithoutUtf8Locale) {
+  start("--demo", "", {"LANG=C", "LC_ALL=C"});
+  ASSERT_TRUE(tmux().waitForText("Double box on blue")) << tmux().capture();
+  const auto rows = e2e::lines(tmux().capture());
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[0].substr(0, 5), "+----");
+  EXPECT_EQ(rows[1].substr(0, 2), "| ");
+  for (const auto& row : rows)
+    for (unsigned char c : row) ASSERT_LT(c, 0x80) << row;
+  tmux().sendKeys({"Escape"});
+  ASSERT_TRUE(tmux().waitForText("key 011B Esc"));
+  tmux().sendKeys({"Escape"});
+  expectRestored("exit=0");
 }
 
 TEST_F(TerminalE2E, SignalsAndCrashesGiveTheTerminalBack) {
