@@ -31,7 +31,9 @@ TEST(Cp437, AsciiLookAlikesOfLines) {
     if (u == U'\u2500' || u == U'\u2550') want = '-';
     else if (u == U'\u2502' || u == U'\u2551') want = '|';
     else if (u >= U'\u2500' && u <= U'\u257F') want = '+';
-    if (want != 0) EXPECT_EQ(a, want) << b;
+    if (want != 0) {
+      EXPECT_EQ(a, want) << b;
+    }
   }
 }
 
