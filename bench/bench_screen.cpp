@@ -77,10 +77,13 @@ void BM_OneLineChange(benchmark::State& state) {
   writer.reset(true);
   writer.frame();
   int n = 0;
-  std::size_t bytes = 0, frames = 0;
+  std::size_t bytes = 0, frames = 0, changed = 0;
+  std::string last;
   for (auto _ : state) {
     // A status line: the same text with a changing counter at its end.
     const std::string text = " 12 of 345 messages, " + std::to_string(1000 + (++n % 9000));
+    for (std::size_t i = 0; i < text.size(); ++i) changed += i >= last.size() || text[i] != last[i];
+    last = text;
     bufFill(0, w, ' ', 0x70);
     bufWrite(0, text, 0x70);
     bufFlush(0, h - 1, w, 1);
@@ -91,8 +94,7 @@ void BM_OneLineChange(benchmark::State& state) {
   }
   const double perFrame = static_cast<double>(bytes) / static_cast<double>(frames);
   state.counters["bytes_per_frame"] = perFrame;
-  // The changed cells per frame: the counter digits (at most 4).
-  state.counters["bytes_per_changed_cell"] = perFrame / 4.0;
+  state.counters["bytes_per_changed_cell"] = static_cast<double>(bytes) / static_cast<double>(changed);
   state.counters["naive_line_bytes"] = static_cast<double>(naiveFrameBytes(w, h)) / h;
 }
 BENCHMARK(BM_OneLineChange)->Args({80, 25})->Args({200, 60});
