@@ -105,6 +105,27 @@ TEST_F(TerminalE2E, KeyTestShowsTheCodesOfTmuxKeys) {
   expectRestored("exit=0");
 }
 
+TEST_F(TerminalE2E, KorvedKeyTestNeedsNoConfiguration) {
+  const std::string korved = std::string(KORVANE_BIN_DIR) + "/korved";
+  if (!fs::exists(korved)) GTEST_SKIP() << "korved is not built";
+  // An empty home: no language file, no configuration anywhere.
+  fs::create_directories(dir / "home");
+  const std::string script =
+      "cd \"$1/home\"; stty -g >\"$1/before\"; \"$2\" --keytest; echo \"exit=$?\"; "
+      "stty -g >\"$1/after\"; exec sleep 60";
+  ASSERT_TRUE(tmux().start({"sh", "-c", script, "sh", dir.string(), korved},
+                           {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "KORVANE_HOME=" + (dir / "home").string()}));
+  ASSERT_TRUE(tmux().waitForText("Key test")) << tmux().capture();
+  keyShows({"F1"}, " 3B00  F1");
+  // With tmux's extended keys, the terminal tells Ctrl-Enter and Ctrl-Tab apart.
+  tmux().tmux({"set-option", "-s", "extended-keys", "on"});
+  keyShows({"C-Enter"}, " 1C0A  ^Enter");
+  keyShows({"C-Tab"}, " 9400  ^Tab");
+  keyShows({"Escape"}, " 011B  Esc");
+  tmux().sendKeys({"Escape"});
+  expectRestored("exit=0");
+}
+
 TEST_F(TerminalE2E, DemoDrawsGlyphsBoxesAndColours) {
   start("--demo");
   ASSERT_TRUE(tmux().waitForText("Double box on blue")) << tmux().capture();
