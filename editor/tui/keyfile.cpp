@@ -14,6 +14,7 @@
 #include "editor/tui/cp437.h"
 #include "editor/tui/keynames.h"
 #include "editor/tui/screen.h"
+#include "editor/tui/textformat.h"
 
 namespace tui {
 namespace {
@@ -200,34 +201,9 @@ KeyLoadResult loadKeyBindings(KeyBindings& bindings, bool defaults, std::string_
   return r;
 }
 
-std::string fillPlaceholders(std::string_view format, std::initializer_list<std::string_view> values) {
-  std::string out;
-  auto next = values.begin();
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 == format.size()) {
-      out += format[i];
-      continue;
-    }
-    // Skip flags, width and length letters: "%-5s", "%ld".
-    std::size_t j = i + 1;
-    while (j < format.size() && std::string_view("-+ #0123456789.lh").find(format[j]) != std::string_view::npos) ++j;
-    if (j < format.size() && format[i + 1] == '%') {
-      out += '%';
-      ++i;
-    } else if (j < format.size() && std::string_view("sduix").find(format[j]) != std::string_view::npos) {
-      if (next != values.end()) out += *next++;
-      i = j;
-    } else {
-      out += format[i];
-    }
-  }
-  return out;
-}
-
 std::string keyFileErrorText(std::string_view languageText, std::string_view fileName,
                              const KeyFileError& error) {
-  const std::string line = std::to_string(error.line);
-  return fillPlaceholders(languageText, {fileName, line, error.token});
+  return formatText(languageText, {fileName, error.line, error.token});
 }
 
 }  // namespace tui

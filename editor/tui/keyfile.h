@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,11 +61,8 @@ struct KeyLoadResult {
 KeyLoadResult loadKeyBindings(KeyBindings& bindings, bool defaults, std::string_view configured,
                               std::string_view dataDir);
 
-// A language text with its placeholders (%s, %d, %u, %i, in order) filled
-// from values; "%%" is '%'. Nothing else of the text is interpreted.
-std::string fillPlaceholders(std::string_view format, std::initializer_list<std::string_view> values);
-
-// The message of an error, from the language text of its number.
+// The message of an error, from the language text of its number (its
+// placeholders: file name, line number, token).
 std::string keyFileErrorText(std::string_view languageText, std::string_view fileName,
                              const KeyFileError& error);
 

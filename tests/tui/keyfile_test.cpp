@@ -149,9 +149,8 @@ TEST(KeyFile, ErrorsAreCollectedAndReadingGoesOn) {
   ASSERT_NE(bindingOf(kb, 0x4100, 'L'), nullptr);
   EXPECT_TRUE(bindingOf(kb, 0x4100, 'L')->steps[0].args.empty());
   EXPECT_EQ(kb.table().size(), 2u);
-  EXPECT_EQ(keyFileErrorText("%s(%d): unknown command %s", "keys.cfg", errors[1]),
-            "keys.cfg(2): unknown command NoSuchThing");
-  EXPECT_EQ(fillPlaceholders("100%% %s %n %s %s", {"a", "b"}), "100% a %n b ");
+  EXPECT_EQ(keyFileErrorText("%s, line %u: unknown command %s.", "keys.cfg", errors[1]),
+            "keys.cfg, line 2: unknown command NoSuchThing.");
 }
 
 TEST(KeyFile, Utf8FileTextsBecomeInternalBytes) {
