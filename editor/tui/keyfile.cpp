@@ -3,15 +3,9 @@
 
 #include <optional>
 
-#include "common/crc.h"
-#include "common/fileio.h"
-#include "common/filutil.h"
-#include "common/pathres.h"
-#include "common/strutil.h"
-#include "common/textfile.h"
-#include "common/tokenize.h"
 #include "editor/tui/commands.h"
 #include "editor/tui/cp437.h"
+#include "editor/tui/keyfile_text.h"
 #include "editor/tui/keynames.h"
 #include "editor/tui/screen.h"
 #include "editor/tui/textformat.h"
@@ -69,18 +63,18 @@ class Parser {
   void report(int text, int number, std::string token = {}) {
     errors.push_back({text, number, std::move(token)});
   }
-  std::vector<KeyStep> commandList(const std::vector<Token>& tokens, std::size_t from, int number);
+  std::vector<KeyStep> commandList(const std::vector<detail::KeyToken>& tokens, std::size_t from, int number);
 
   KeyBindings& bindings_;
   bool convert_;
   char firstContext_ = 0;  // context letter of the first command of the last list
 };
 
-std::vector<KeyStep> Parser::commandList(const std::vector<Token>& tokens, std::size_t from,
+std::vector<KeyStep> Parser::commandList(const std::vector<detail::KeyToken>& tokens, std::size_t from,
                                          int number) {
   std::vector<KeyStep> steps;
   for (std::size_t i = from; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
+    const detail::KeyToken& t = tokens[i];
     if (!steps.empty()) {
       if (t.quoted) {
         steps.back().args.push_back(internal(t.text));
@@ -111,7 +105,7 @@ void Parser::line(std::string_view text, int number) {
   std::string_view rest;
   std::string_view word = firstWord(text, rest);
   if (word.empty()) return;
-  const std::uint16_t hash = keywordHash(word);
+  const std::uint16_t hash = detail::keyHash(word);
   for (std::uint16_t ignored : kIgnoredWords)
     if (hash == ignored) return;
   if (hash == kWordDos || hash == kWord386) word = firstWord(rest, rest);
@@ -120,7 +114,7 @@ void Parser::line(std::string_view text, int number) {
     return;
   }
 
-  const std::vector<Token> tokens = splitTokens(rest, kMaxKeyTokens);
+  const std::vector<detail::KeyToken> tokens = detail::splitKeyTokens(rest, kMaxKeyTokens);
   for (const auto& m : kMenuWords) {
     if (!sameWord(word, m.word)) continue;
     if (tokens.empty() || !tokens[0].quoted || tokens.size() < 2) {
@@ -167,11 +161,11 @@ std::vector<KeyFileError> parseKeyFile(std::string_view text, KeyBindings& bindi
   for (char c : text) high = high || static_cast<std::uint8_t>(c) >= 0x80;
   Parser p(bindings, high && isValidUtf8(text));
   int number = 0;
-  for (const std::string& raw : splitTextLines(text)) {
+  for (const std::string& raw : detail::textLines(text)) {
     ++number;
     std::string_view line(raw);
     if (line.size() > kMaxKeyLine) line = line.substr(0, kMaxKeyLine);
-    const std::optional<std::string_view> kept = stripComment(line);
+    const std::optional<std::string_view> kept = detail::cutComment(line);
     if (!kept) continue;
     p.line(*kept, number);
   }
@@ -180,15 +174,18 @@ std::vector<KeyFileError> parseKeyFile(std::string_view text, KeyBindings& bindi
 
 bool loadKeyFile(const std::string& path, KeyBindings& bindings, std::vector<KeyFileError>& errors) {
   std::string text;
-  if (!readWholeFile(path, text)) return false;
+  if (!detail::readTextFile(path, text)) return false;
   errors = parseKeyFile(text, bindings);
   return true;
 }
 
 std::string findKeyFile(std::string_view configured, std::string_view dataDir) {
-  if (!configured.empty() && _file_exist(configured)) return std::string(configured);
-  if (_file_exist("zephkeys.cfg")) return "zephkeys.cfg";
-  return joinPath(dataDir, "zephkeys.cfg");
+  const std::string given(configured);
+  if (!given.empty() && detail::fileExists(given)) return detail::resolveFileName(given);
+  if (detail::fileExists("zephkeys.cfg")) return detail::resolveFileName("zephkeys.cfg");
+  std::string dir(dataDir);
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return detail::resolveFileName(dir + "zephkeys.cfg");
 }
 
 KeyLoadResult loadKeyBindings(KeyBindings& bindings, bool defaults, std::string_view configured,
