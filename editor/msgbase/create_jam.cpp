@@ -1,4 +1,6 @@
 #include "editor/msgbase/create.h"
+#include "editor/msgbase/jam.h"
 
-// Replaced by the real maker when the JAM format is built.
-std::unique_ptr<MsgBase> makeJamBase(const MsgBaseParams&) { return nullptr; }
+std::unique_ptr<MsgBase> makeJamBase(const MsgBaseParams& p) {
+  return std::make_unique<MsgBaseJam>(p.path, p.jamUserKey);
+}

@@ -250,6 +250,8 @@ int run(int argc, char** argv) {
   if (a.command != "post" && (p.format == baseformat::kFido || p.format == baseformat::kHudson) &&
       !msgfs::isDirectory(p.path))
     return baseError(a.words[0], msgerr::kBase);
+  if (a.command != "post" && p.format == baseformat::kJam && !msgfs::exists(p.path + ".jhr"))
+    return baseError(a.words[0], msgerr::kBase);
   std::unique_ptr<MsgBase> base = createMsgBase(p);
   if (!base) {
     std::fprintf(stderr, "kvmsg: %s: this kind of base is not available in this build\n",
