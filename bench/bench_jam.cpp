@@ -1,0 +1,162 @@
+// JAM base of 100,000 messages, made with the kit: open, read every header
+// (flag 1), read every message in full (flags 2 and 8), each against a plain
+// sequential read of the four files measured in the same run, and the peak
+// memory of one pass of each, measured in a child process of its own.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/msgbase/jam.h"
+
+namespace {
+
+constexpr int kMessages = 100000;
+
+// Writes the base in a child process, so that building it does not count in
+// this process's memory.
+void buildBase(const std::string& base) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    MsgBaseJam b(base, 1);
+    if (!b.open()) ::_exit(1);
+    b.setAreaKind(areakind::kEcho);
+    for (int i = 0; i < kMessages; ++i) {
+      MsgRecord& r = b.record;
+      r.clear();
+      setField(r.from, "Sender " + std::to_string(i % 97));
+      setField(r.to, "All");
+      setField(r.subject, "Subject of message " + std::to_string(i));
+      r.written.tm_year = 124;
+      r.written.tm_mday = 1 + i % 28;
+      r.arrived = r.written;
+      r.controlLines.append("\x01MSGID: 2:240/1 " + std::to_string(10000000 + i) + "\n");
+      r.controlLines.append("\x01PID: bench\n");
+      for (int l = 0; l < 20; ++l)
+        r.bodyLines.append("This is line " + std::to_string(l) + " of a typical echomail message text.\n");
+      r.bodyLines.append("--- bench\n");
+      r.bodyLines.append(" * Origin: Benchmark (2:240/1)\n");
+      r.bodyLines.append("SEEN-BY: 240/1 2 3\n");
+      r.bodyLines.append("\x01PATH: 240/1\n");
+      if (!b.writeMsg(0)) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    std::abort();
+}
+
+// The base name, created once per run in a scratch directory.
+const std::string& base() {
+  static const std::string name = [] {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/kvjambench-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) std::abort();
+    const std::string dir = buf.data();
+    buildBase(dir + "/echo");
+    std::atexit([] { std::filesystem::remove_all(std::filesystem::path(base()).parent_path()); });
+    return dir + "/echo";
+  }();
+  return name;
+}
+
+// Reads the four files once from start to end.
+std::size_t plainRead() {
+  std::size_t total = 0;
+  static char buf[65536];
+  for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) {
+    const int fd = ::open((base() + ext).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) total += static_cast<std::size_t>(n);
+    ::close(fd);
+  }
+  return total;
+}
+
+// Seconds of one plain read, the best of five.
+double baselineSeconds() {
+  static const double best = [] {
+    double b = 1e9;
+    for (int i = 0; i < 5; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(plainRead());
+      b = std::min(b, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return b;
+  }();
+  return best;
+}
+
+// Peak resident memory in KiB of a child process that runs `work` once.
+long childPeakKiB(const std::function<void()>& work) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    work();
+    ::_exit(0);
+  }
+  int status = 0;
+  rusage use{};
+  if (pid < 0 || ::wait4(pid, &status, 0, &use) != pid) return -1;
+  return use.ru_maxrss;
+}
+
+// Opens the base and reads every message with flags (0: open only).
+void pass(int flags) {
+  MsgBaseJam b(base(), 1);
+  if (!b.open()) std::abort();
+  if (flags != 0) {
+    for (std::int32_t p = 1; p <= b.msgCount(); ++p) {
+      if (!b.selectMsg(p) || !b.readMsg(flags)) std::abort();
+      benchmark::DoNotOptimize(b.record.subject[0]);
+    }
+  }
+  b.close();
+}
+
+void measure(benchmark::State& state, int flags) {
+  const double plain = baselineSeconds();
+  double spent = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    pass(flags);
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  const long idle = childPeakKiB([] {});
+  const long peak = childPeakKiB([flags] { pass(flags); });
+  state.counters["messages"] = kMessages;
+  state.counters["x_plain_read"] = spent / static_cast<double>(state.iterations()) / plain;
+  state.counters["peak_KiB"] = static_cast<double>(peak);
+  state.counters["peak_over_idle_KiB"] = static_cast<double>(peak - idle);
+}
+
+void BM_PlainReadOfFourFiles(benchmark::State& state) {
+  base();
+  for (auto _ : state) benchmark::DoNotOptimize(plainRead());
+  state.counters["messages"] = kMessages;
+  state.counters["bytes"] = static_cast<double>(plainRead());
+}
+
+void BM_Open(benchmark::State& state) { measure(state, 0); }
+void BM_OpenAndReadEveryHeader(benchmark::State& state) { measure(state, readflag::kHeader); }
+void BM_OpenAndReadEveryMessage(benchmark::State& state) {
+  measure(state, readflag::kText | readflag::kChain);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlainReadOfFourFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndReadEveryHeader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndReadEveryMessage)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
