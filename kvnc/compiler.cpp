@@ -1,0 +1,211 @@
+#include "kvnc/compiler.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bp/bp_err.h"
+#include "bp/bplus.h"
+#include "bp/nodeidx.h"
+#include "common/pathres.h"
+#include "common/strutil.h"
+#include "common/textfile.h"
+#include "kvnc/nlparse.h"
+
+namespace {
+
+// Longest nodelist line read; the rest of a longer line is skipped, so it
+// cannot turn into lines of its own.
+constexpr std::size_t kNodelistLineMax = 254;
+
+// Temporary files to remove when a fatal error ends the program.
+std::vector<std::string> g_temp_files;
+
+void remove_temp_files() {
+  for (const std::string& f : g_temp_files) ::unlink(f.c_str());
+  g_temp_files.clear();
+}
+
+void fatal_handler(int code, std::int32_t offset) {
+  remove_temp_files();
+  bp_err::default_handler(code, offset);
+}
+
+std::string out_path(const std::string& base, const char* name) {
+  return base.empty() ? std::string(name) : base + "/" + name;
+}
+
+std::string temp_path(const std::string& final_path) {
+  return final_path + "." + std::to_string(::getpid()) + ".tmp";
+}
+
+// The list file of compiled nodelist names.
+class KvnWriter {
+ public:
+  explicit KvnWriter(const std::string& path) : path_(path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) bp_err::error(bp_err::kOpenClose, 0);
+  }
+  ~KvnWriter() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  KvnWriter(const KvnWriter&) = delete;
+  KvnWriter& operator=(const KvnWriter&) = delete;
+
+  void add(const std::string& name) {
+    const std::size_t n = std::min<std::size_t>(name.size(), 255);
+    buf_.push_back(static_cast<char>(n));
+    buf_.append(name, 0, n);
+  }
+  // Writes, syncs and closes the file; fatal on failure.
+  void finish() {
+    std::size_t done = 0;
+    while (done < buf_.size()) {
+      ssize_t r = ::write(fd_, buf_.data() + done, buf_.size() - done);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) bp_err::error(bp_err::kWrite, 0);
+      done += static_cast<std::size_t>(r);
+    }
+    if (::fsync(fd_) != 0 || ::close(fd_) != 0) bp_err::error(bp_err::kWrite, 0);
+    fd_ = -1;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  std::string buf_;
+};
+
+// Adds the entries of one line to both indexes.
+void index_line(const NodeLine& nl, std::uint16_t list, std::int64_t line_offset, IX_DESC& nodes,
+                IX_DESC& users) {
+  nodeidxrec r;
+  r.zone = nl.addr.zone;
+  r.net = nl.addr.net;
+  r.node = nl.addr.node;
+  r.point = nl.addr.point;
+  r.status = list;
+  r.pos = static_cast<std::int32_t>(line_offset + static_cast<std::int64_t>(nl.system_at));
+  const auto rec = encode_nodeidx(r);
+
+  std::string name = turn_name(nl.sysop);
+  if (name.size() > static_cast<std::size_t>(kUserKeyMax)) name.resize(kUserKeyMax);
+  ENTRY u;
+  set_key(u, name);
+  set_data(u, rec);
+  add_key(u, users);
+
+  ENTRY n;
+  set_key(n, rec);
+  add_key(n, nodes);
+}
+
+void compile_one(const _config& cfg, int list, IX_DESC& nodes, IX_DESC& users, KvnWriter& kvn,
+                 std::FILE* out) {
+  const NodelistDef& def = cfg.nodelist[static_cast<std::size_t>(list)];
+  aka cur{def.zone, 0, 0, 0};
+  mainaka.zone = def.zone;
+  std::fprintf(out, "Compiling %s... ", def.file.c_str());
+  std::fflush(out);
+  kvn.add(def.file);
+  if (def.file.empty()) {
+    std::fprintf(out, "Error opening nodelist.\n");
+    return;
+  }
+  TextReader in(def.file, kNodelistLineMax);
+  if (!in.isOpen()) {
+    std::fprintf(out, "Error opening nodelist.\n");
+    return;
+  }
+  std::int64_t size = 0;
+  {
+    struct stat st;
+    if (::stat(resolvePath(def.file).c_str(), &st) == 0) size = st.st_size;
+  }
+  int shown = -1;
+  std::string line;
+  for (;;) {
+    // The figure shown is how much of the file was read before this line.
+    const std::int64_t at = in.offset();
+    if (!in.readLine(line)) break;
+    const int percent = size > 0 ? static_cast<int>(std::min<std::int64_t>(at * 100 / size, 100)) : 0;
+    if (percent != shown) {
+      std::fprintf(out, "%3.3u%%\b\b\b\b", static_cast<unsigned>(percent));
+      std::fflush(out);
+      shown = percent;
+    }
+    const std::size_t lead = line.find_first_not_of(" \t");
+    if (lead == std::string::npos || line[lead] == ';') continue;
+    NodeLine nl;
+    if (!parse_line(std::string_view(line).substr(lead), def.type, def.zone, cur, nl)) continue;
+    if (!address_wanted(cfg, nl.addr)) continue;
+    index_line(nl, static_cast<std::uint16_t>(list), in.lineOffset() + static_cast<std::int64_t>(lead),
+               nodes, users);
+  }
+  std::fprintf(out, "done.\n");
+  std::fflush(out);
+}
+
+void rename_into_place(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) bp_err::error(bp_err::kOpenClose, 0);
+}
+
+}  // namespace
+
+bool address_wanted(const _config& cfg, const aka& a) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%u:%u/%u.%u", static_cast<unsigned>(a.zone),
+                static_cast<unsigned>(a.net), static_cast<unsigned>(a.node),
+                static_cast<unsigned>(a.point));
+  // A pattern written without a point (2:240/12) names the node itself, so
+  // for point 0 the text without ".0" is tried as well.
+  std::string_view full(text), node = full;
+  if (a.point == 0) node = full.substr(0, full.rfind('.'));
+  auto matches = [&](const TSTRLIST& patterns) {
+    for (int i = 0; i < patterns.count(); ++i)
+      if (strmatch(full, patterns.text(i)) || strmatch(node, patterns.text(i))) return true;
+    return false;
+  };
+  if (matches(cfg.include)) return true;
+  return !matches(cfg.exclude);
+}
+
+int compile_all(const _config& cfg, std::FILE* out) {
+  bp_err::set_handler(fatal_handler);
+  const std::string base = cfg.base.empty() ? "" : resolvePath(cfg.base);
+  const std::string kvn_path = out_path(base, kNodelistKvn);
+  const std::string nodes_path = out_path(base, kNodelistKvi);
+  const std::string users_path = out_path(base, kUserlistKvi);
+  const std::string kvn_tmp = temp_path(kvn_path), nodes_tmp = temp_path(nodes_path),
+                    users_tmp = temp_path(users_path);
+  g_temp_files = {kvn_tmp, nodes_tmp, users_tmp};
+
+  KvnWriter kvn(kvn_tmp);
+  IX_DESC nodes, users;
+  if (!make_index(nodes_tmp, nodes, 1) || !make_index(users_tmp, users, 1)) {
+    std::fprintf(out, "\nMemory allocation failed.\n");
+    remove_temp_files();
+    return 255;
+  }
+  nodes.compare = addr_comp;
+  users.compare = user_comp;
+
+  for (int i = 0; i < cfg.count; ++i) compile_one(cfg, i, nodes, users, kvn, out);
+
+  close_index(nodes);
+  close_index(users);
+  kvn.finish();
+  free_index_cache();
+  rename_into_place(nodes_tmp, nodes_path);
+  rename_into_place(users_tmp, users_path);
+  rename_into_place(kvn_tmp, kvn_path);
+  g_temp_files.clear();
+  bp_err::set_handler(nullptr);
+  return 0;
+}

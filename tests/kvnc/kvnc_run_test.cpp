@@ -1,0 +1,325 @@
+// End-to-end runs of the built kvnc program: its console texts and exit
+// codes, and the three output files read back through the index module.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "bench/nlgen.h"
+#include "bp/bplus.h"
+#include "bp/nodeidx.h"
+#include "kvnc/nlparse.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int code = -1;
+  std::string out;
+};
+
+// Runs kvnc in dir with the given argument text (test-made, trusted).
+RunResult run_kvnc(const fs::path& dir, const std::string& args = "") {
+  const std::string cmd = "cd '" + dir.string() + "' && '" KORVANE_BIN_DIR "/kvnc' " + args + " 2>&1";
+  RunResult r;
+  std::FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// The console text without the progress figures.
+std::string without_progress(const std::string& s) {
+  return std::regex_replace(s, std::regex("[0-9]{3}%\b\b\b\b"), "");
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string kBanner = "KVNC 1.51.1 - Korvane nodelist compiler\n\n";
+
+class KvncRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kvrunXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  bool no_output_files() const {
+    for (const char* f : {"nodelist.kvn", "nodelist.kvi", "userlist.kvi"})
+      if (fs::exists(dir_ / f)) return false;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().extension() == ".tmp") return false;
+    return true;
+  }
+
+  fs::path dir_;
+};
+
+// Every entry of both indexes, decoded.
+struct Decoded {
+  std::vector<nodeidxrec> nodes;
+  std::multimap<std::string, nodeidxrec> users;  // turned name -> record
+};
+
+Decoded read_indexes(const fs::path& dir) {
+  Decoded d;
+  IX_DESC nodes, users;
+  open_index((dir / "nodelist.kvi").string(), nodes, 1);
+  nodes.compare = addr_comp;
+  ENTRY e;
+  for (int r = first_key(e, nodes); r == 1; r = next_key(e, nodes)) {
+    EXPECT_EQ(e.key_length, kNodeIdxSize);
+    EXPECT_EQ(e.dta_length, 0);
+    d.nodes.push_back(decode_nodeidx({e.key.data(), kNodeIdxSize}));
+  }
+  close_index(nodes);
+  open_index((dir / "userlist.kvi").string(), users, 1);
+  users.compare = user_comp;
+  for (int r = first_key(e, users); r == 1; r = next_key(e, users)) {
+    EXPECT_EQ(e.dta_length, kNodeIdxSize);
+    d.users.emplace(get_key(e), decode_nodeidx(get_data(e)));
+  }
+  close_index(users);
+  return d;
+}
+
+// nodelist.kvn as its list of names.
+std::vector<std::string> read_kvn(const fs::path& p) {
+  const std::string s = slurp(p);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = static_cast<unsigned char>(s[i]);
+    names.push_back(s.substr(i + 1, n));
+    i += 1 + n;
+  }
+  return names;
+}
+
+// The fields of the nodelist line at a file offset (system name onwards).
+std::vector<std::string> fields_at(const std::string& file, std::int32_t pos) {
+  const std::string s = slurp(file);
+  std::string line = s.substr(static_cast<std::size_t>(pos));
+  line = line.substr(0, line.find_first_of("\r\n"));
+  std::vector<std::string> f;
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t c = line.find(',', i);
+    f.push_back(line.substr(i, c == std::string::npos ? std::string::npos : c - i));
+    if (c == std::string::npos) break;
+    i = c + 1;
+  }
+  return f;
+}
+
+std::string underscores_to_blanks(std::string s) {
+  for (char& c : s)
+    if (c == '_') c = ' ';
+  return s;
+}
+
+TEST_F(KvncRun, CompilesRealNodelistsAndFindsEveryEntry) {
+  fs::copy_file(KORVANE_TEST_DATA "/kvnc/fidonet.122", dir_ / "fidonet.122");
+  fs::copy_file(KORVANE_TEST_DATA "/kvnc/tqwnet.233", dir_ / "tqwnet.233");
+  write("boss.pnt", ";comment\r\nBoss,2:221/6\r\n,66,FPoint,Ylojarvi,Tommi_Koivula,-Unpublished-,300,PING\r\n");
+  fs::create_directory(dir_ / "out");
+  const std::string d = dir_.string();
+  write("kvnc.cfg", "NODELIST " + d + "/fidonet.*\nNODELIST " + d + "/missing.txt\nNODELIST " + d +
+                        "/tqwnet.233\nNODELIST " + d + "/boss.pnt boss\nNODEPATH " + d + "/out\n");
+  const RunResult r = run_kvnc(dir_);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(without_progress(r.out), kBanner + "Compiling " + d + "/fidonet.122... done.\n" +
+                                         "Compiling " + d + "/missing.txt... Error opening nodelist.\n" +
+                                         "Compiling " + d + "/tqwnet.233... done.\n" + "Compiling " +
+                                         d + "/boss.pnt... done.\n");
+  EXPECT_NE(r.out.find("000%\b\b\b\b"), std::string::npos);
+
+  const fs::path out = dir_ / "out";
+  const std::vector<std::string> lists = read_kvn(out / "nodelist.kvn");
+  ASSERT_EQ(lists, (std::vector<std::string>{d + "/fidonet.122", d + "/missing.txt", d + "/tqwnet.233",
+                                             d + "/boss.pnt"}));
+  const Decoded idx = read_indexes(out);
+  ASSERT_EQ(idx.nodes.size(), 30u + 18u + 1u);
+  ASSERT_EQ(idx.users.size(), idx.nodes.size());
+
+  // Every address entry points at the system-name field of its line, and
+  // the user index holds the same record under the line's turned-around
+  // sysop name.
+  std::map<int, int> per_list;
+  for (const nodeidxrec& n : idx.nodes) {
+    ++per_list[n.status];
+    ASSERT_LT(n.status, lists.size());
+    const std::vector<std::string> f = fields_at(lists[n.status], n.pos);
+    ASSERT_GE(f.size(), 3u);
+    const std::string name = turn_name(underscores_to_blanks(f[2]));
+    auto [lo, hi] = idx.users.equal_range(name);
+    bool found = false;
+    for (auto it = lo; it != hi; ++it)
+      found = found || (it->second.zone == n.zone && it->second.net == n.net &&
+                        it->second.node == n.node && it->second.point == n.point &&
+                        it->second.pos == n.pos && it->second.status == n.status);
+    EXPECT_TRUE(found) << name;
+  }
+  EXPECT_EQ(per_list, (std::map<int, int>{{0, 30}, {2, 18}, {3, 1}}));
+
+  // Look-ups the way the editor makes them.
+  IX_DESC nodes, users;
+  open_index((out / "nodelist.kvi").string(), nodes, 1);
+  nodes.compare = addr_comp;
+  open_index((out / "userlist.kvi").string(), users, 1);
+  users.compare = user_comp;
+  auto by_address = [&](nodeidxrec want, nodeidxrec& got) {
+    ENTRY e;
+    set_key(e, std::span<const std::uint8_t>(encode_nodeidx(want).data(), kNodeIdxAddrSize));
+    const int r = locate_key(e, nodes);
+    if (r != EOIX) got = decode_nodeidx({e.key.data(), kNodeIdxSize});
+    return r;
+  };
+  nodeidxrec got;
+  ASSERT_EQ(by_address({2, 201, 111, 0, 0, 0}, got), 1);
+  EXPECT_EQ(fields_at(lists[got.status], got.pos)[0], "Capital_City");
+  ASSERT_EQ(by_address({2, 201, 112, 0, 0, 0}, got), 0) << "not listed: the next one in order";
+  EXPECT_EQ(got.node, 133);
+  ASSERT_EQ(by_address({1337, 1, 106, 0, 0, 0}, got), 1);
+  EXPECT_EQ(got.status, 2);
+  EXPECT_EQ(fields_at(lists[2], got.pos)[0], "-.sOUNDGARDEn.-");
+  ASSERT_EQ(by_address({2, 221, 6, 66, 0, 0}, got), 1);
+  EXPECT_EQ(fields_at(lists[3], got.pos)[2], "Tommi_Koivula");
+  ASSERT_EQ(by_address({2, 2, 0, 0, 0, 0}, got), 1) << "the Zone line itself";
+  EXPECT_EQ(fields_at(lists[0], got.pos)[0], "Eur_(122)");
+
+  ENTRY u;
+  set_key(u, std::string("dossche"));
+  ASSERT_EQ(locate_key(u, users), 1) << "a last name alone finds the sysop";
+  EXPECT_STREQ(get_key(u), "Dossche, Ward");
+  set_key(u, std::string("Felten"));
+  ASSERT_EQ(locate_key(u, users), 1);
+  int feltens = 0;
+  do {
+    ++feltens;
+  } while (next_key(u, users) == 1 && std::string(get_key(u)).rfind("Felten", 0) == 0);
+  EXPECT_EQ(feltens, 5) << "Bjorn Felten is sysop of five lines of the excerpt";
+  close_index(nodes);
+  close_index(users);
+  for (const auto& e : fs::directory_iterator(out)) EXPECT_NE(e.path().extension(), ".tmp");
+}
+
+TEST_F(KvncRun, ConfigurationFaultsWriteNothing) {
+  struct Case {
+    std::string cfg, args, out;
+  };
+  const std::vector<Case> cases = {
+      {"", "", kBanner + "Error opening configuration kvnc.cfg.\n"},
+      {"", "other.cfg", kBanner + "Using configuration file other.cfg.\n\nError opening configuration other.cfg.\n"},
+      {"NODELIST a.txt\nNODES b.txt\n", "", kBanner + "Unknown keyword 'NODES', line 2.\n"},
+      {"NODELIST a.txt Points25\n", "", kBanner + "Syntax error 'Points25', line 1.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cfg);
+    fs::remove(dir_ / "kvnc.cfg");
+    if (!c.cfg.empty()) write("kvnc.cfg", c.cfg);
+    const RunResult r = run_kvnc(dir_, c.args);
+    EXPECT_EQ(r.code, 255);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_TRUE(no_output_files());
+  }
+  std::string many;
+  for (int i = 0; i < 32; ++i) many += "NODELIST n" + std::to_string(i) + ".txt\n";
+  write("my.cfg", many);
+  const RunResult r = run_kvnc(dir_, "my.cfg");
+  EXPECT_EQ(r.code, 255);
+  EXPECT_EQ(r.out, kBanner + "Using configuration file my.cfg.\n\nToo many nodelists.\nToo many nodelists.\n");
+  EXPECT_TRUE(no_output_files());
+}
+
+TEST_F(KvncRun, OutputDirectoryThatCannotBeWrittenIsFatal) {
+  write("kvnc.cfg", "NODELIST x.txt 2\nNODEPATH " + dir_.string() + "/no/such/dir\n");
+  const RunResult r = run_kvnc(dir_);
+  EXPECT_EQ(r.code, 255);
+  EXPECT_EQ(r.out, kBanner + "\nFATAL ERROR!\nCannot open/close index.\n\n");
+  EXPECT_TRUE(no_output_files());
+}
+
+// A line longer than 254 characters counts with its first 254; its tail
+// never becomes a line of its own. An empty list and a list without zone
+// compile to nothing; a rerun replaces the files.
+TEST_F(KvncRun, LongLinesEmptyListsAndReruns) {
+  std::string longline = ",13,Long_BBS,Town,Long_Sysop,-Unpublished-,300," + std::string(230, 'X');
+  longline += ",99,Fake,Town,Fake_Sysop";
+  write("long.txt", "Zone,1,Z1,Town,Zone_Sysop\r\nHost,5,H5,Town,Host_Sysop\r\n" + longline +
+                        "\r\n,14,Next_BBS,Town,Next_Sysop\r\n");
+  write("empty.txt", "");
+  write("nozone.txt", ",1,BBS,Town,Sysop\n");
+  write("kvnc.cfg", "NODELIST long.txt\nNODELIST empty.txt\nNODELIST nozone.txt\n");
+  for (int pass = 0; pass < 2; ++pass) {
+    const RunResult r = run_kvnc(dir_);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(without_progress(r.out), kBanner + "Compiling long.txt... done.\nCompiling empty.txt... done.\n" +
+                                           "Compiling nozone.txt... done.\n");
+    const Decoded idx = read_indexes(dir_);
+    std::vector<int> nodes;
+    for (const nodeidxrec& n : idx.nodes) nodes.push_back(n.node);
+    EXPECT_EQ(nodes, (std::vector<int>{0, 0, 13, 14}));
+    EXPECT_EQ(idx.users.count("Sysop, Long"), 1u);
+    EXPECT_EQ(idx.users.count("Sysop, Fake"), 0u);
+  }
+}
+
+// A generated world-shaped nodelist: every line can be found by its address
+// and by its sysop name, and the entry found points at its own line.
+TEST_F(KvncRun, EveryGeneratedEntryIsFoundByAddressAndName) {
+  std::vector<nlgen::GenNode> gen;
+  write("nodelist.122", nlgen::generate(3000, 5, &gen));
+  write("kvnc.cfg", "NODELIST nodelist.*\n");
+  const RunResult r = run_kvnc(dir_);
+  ASSERT_EQ(r.code, 0) << r.out;
+  IX_DESC nodes, users;
+  open_index((dir_ / "nodelist.kvi").string(), nodes, 1);
+  nodes.compare = addr_comp;
+  open_index((dir_ / "userlist.kvi").string(), users, 1);
+  users.compare = user_comp;
+  std::int32_t last_pos = -1;
+  for (const nlgen::GenNode& g : gen) {
+    SCOPED_TRACE(getaka(g.addr) + " " + g.sysop);
+    const auto key = encode_nodeidx({g.addr.zone, g.addr.net, g.addr.node, g.addr.point, 0, 0});
+    ENTRY e;
+    set_key(e, std::span<const std::uint8_t>(key.data(), kNodeIdxAddrSize));
+    ASSERT_EQ(locate_key(e, nodes), 1);
+    const nodeidxrec rec = decode_nodeidx({e.key.data(), kNodeIdxSize});
+    EXPECT_GT(rec.pos, last_pos) << "entries follow the file";
+    last_pos = rec.pos;
+    EXPECT_EQ(underscores_to_blanks(fields_at((dir_ / "nodelist.122").string(), rec.pos)[2]), g.sysop);
+
+    ENTRY u;
+    set_key(u, turn_name(g.sysop));
+    set_data(u, encode_nodeidx(rec));
+    EXPECT_EQ(find_exact(u, users), 1);
+  }
+  ENTRY e;
+  int count = 0;
+  for (int r2 = first_key(e, users); r2 == 1; r2 = next_key(e, users)) ++count;
+  EXPECT_EQ(count, static_cast<int>(gen.size()));
+  close_index(nodes);
+  close_index(users);
+}
+
+}  // namespace
