@@ -13,9 +13,7 @@
 #include "bp/bp_err.h"
 #include "bp/bplus.h"
 #include "bp/nodeidx.h"
-#include "common/pathres.h"
-#include "common/strutil.h"
-#include "common/textfile.h"
+#include "kvnc/kvutil.h"
 #include "kvnc/nlparse.h"
 
 namespace {
@@ -118,22 +116,18 @@ void compile_one(const _config& cfg, int list, IX_DESC& nodes, IX_DESC& users, K
     std::fprintf(out, "Error opening nodelist.\n");
     return;
   }
-  TextReader in(def.file, kNodelistLineMax);
-  if (!in.isOpen()) {
+  kvutil::LineReader in(def.file, kNodelistLineMax);
+  if (!in.is_open()) {
     std::fprintf(out, "Error opening nodelist.\n");
     return;
   }
-  std::int64_t size = 0;
-  {
-    struct stat st;
-    if (::stat(resolvePath(def.file).c_str(), &st) == 0) size = st.st_size;
-  }
+  const std::int64_t size = in.size();
   int shown = -1;
   std::string line;
   for (;;) {
     // The figure shown is how much of the file was read before this line.
     const std::int64_t at = in.offset();
-    if (!in.readLine(line)) break;
+    if (!in.read_line(line)) break;
     const int percent = size > 0 ? static_cast<int>(std::min<std::int64_t>(at * 100 / size, 100)) : 0;
     if (percent != shown) {
       std::fprintf(out, "%3.3u%%\b\b\b\b", static_cast<unsigned>(percent));
@@ -145,7 +139,7 @@ void compile_one(const _config& cfg, int list, IX_DESC& nodes, IX_DESC& users, K
     NodeLine nl;
     if (!parse_line(std::string_view(line).substr(lead), def.type, def.zone, cur, nl)) continue;
     if (!address_wanted(cfg, nl.addr)) continue;
-    index_line(nl, static_cast<std::uint16_t>(list), in.lineOffset() + static_cast<std::int64_t>(lead),
+    index_line(nl, static_cast<std::uint16_t>(list), in.line_offset() + static_cast<std::int64_t>(lead),
                nodes, users);
   }
   std::fprintf(out, "done.\n");
@@ -169,7 +163,8 @@ bool address_wanted(const _config& cfg, const aka& a) {
   if (a.point == 0) node = full.substr(0, full.rfind('.'));
   auto matches = [&](const TSTRLIST& patterns) {
     for (int i = 0; i < patterns.count(); ++i)
-      if (strmatch(full, patterns.text(i)) || strmatch(node, patterns.text(i))) return true;
+      if (kvutil::strmatch(full, patterns.text(i)) || kvutil::strmatch(node, patterns.text(i)))
+        return true;
     return false;
   };
   if (matches(cfg.include)) return true;
@@ -178,7 +173,7 @@ bool address_wanted(const _config& cfg, const aka& a) {
 
 int compile_all(const _config& cfg, std::FILE* out) {
   bp_err::set_handler(fatal_handler);
-  const std::string base = cfg.base.empty() ? "" : resolvePath(cfg.base);
+  const std::string& base = cfg.base;
   const std::string kvn_path = out_path(base, kNodelistKvn);
   const std::string nodes_path = out_path(base, kNodelistKvi);
   const std::string users_path = out_path(base, kUserlistKvi);

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "common/dirutil.h"
-#include "common/pathres.h"
-#include "common/strutil.h"
-#include "common/textfile.h"
+#include "kvnc/kvutil.h"
 
 namespace {
+
+using kvutil::iequals;
 
 constexpr std::size_t kLineMax = 255;
 constexpr std::string_view kCommentChars = "#%*+-/:;<>|";
@@ -46,24 +45,23 @@ std::string bounded(std::string_view s) { return std::string(s.substr(0, kNamePa
 }  // namespace
 
 std::string resolve_nodelist(std::string_view name, int yday) {
-  std::string path = slashPath(name);
+  std::string path = kvutil::slash_path(name);
   if (path.find_first_of("*?") == std::string::npos) return bounded(path);
   const std::size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string pattern = path.substr(dir.size());
   std::string best;
   int best_distance = 0;
-  for (const DirEntry& d : scanDir(dir.empty() ? "." : dir, pattern)) {
-    if (d.isDir) continue;
-    const std::size_t dot = d.name.rfind('.');
+  for (const std::string& file : kvutil::scan_files(dir.empty() ? "." : dir, pattern)) {
+    const std::size_t dot = file.rfind('.');
     if (dot == std::string::npos) continue;
-    const std::string_view ext = std::string_view(d.name).substr(dot + 1);
+    const std::string_view ext = std::string_view(file).substr(dot + 1);
     if (!all_digits(ext) || ext.size() > 5) continue;
     const int number = std::atoi(std::string(ext).c_str());
     if (number == 0) continue;
     const int distance = std::abs(number - yday);
     if (best.empty() || distance < best_distance) {
-      best = d.name;
+      best = file;
       best_distance = distance;
     }
   }
@@ -71,8 +69,8 @@ std::string resolve_nodelist(std::string_view name, int yday) {
 }
 
 int read_config(std::string_view path, _config& cfg, int yday, std::FILE* out) {
-  TextReader in(path, kLineMax);
-  if (!in.isOpen()) {
+  kvutil::LineReader in(std::string(path), kLineMax);
+  if (!in.is_open()) {
     std::fprintf(out, "Error opening configuration %.*s.\n", static_cast<int>(path.size()),
                  path.data());
     return -1;
@@ -84,7 +82,7 @@ int read_config(std::string_view path, _config& cfg, int yday, std::FILE* out) {
     std::fprintf(out, format, std::string(word).c_str(), lineno);
     ++faults;
   };
-  while (in.readLine(line)) {
+  while (in.read_line(line)) {
     ++lineno;
     if (line.empty() || kCommentChars.find(line[0]) != std::string_view::npos) continue;
     std::string_view text = line;
@@ -123,7 +121,7 @@ int read_config(std::string_view path, _config& cfg, int yday, std::FILE* out) {
       if (w.size() < 2) {
         fault("Syntax error '%s', line %i.\n", w[0]);
       } else if (iequals(w[0], "NODEPATH")) {
-        cfg.base = bounded(slashPath(w[1]));
+        cfg.base = bounded(kvutil::slash_path(w[1]));
       } else {
         (iequals(w[0], "INCLUDE") ? cfg.include : cfg.exclude).insertText(w[1]);
       }

@@ -6,14 +6,20 @@
 // index file that cannot be written.
 #include <cstdio>
 #include <ctime>
+#include <new>
 
-#include "common/palloc.h"
 #include "kvnc/compiler.h"
 #include "kvnc/config.h"
 
 namespace {
 
 constexpr const char* kBanner = "KVNC 1.51.1 - Korvane nodelist compiler\n\n";
+
+[[noreturn]] void out_of_memory() {
+  std::fputs("\nMemory allocation failed.\n", stdout);
+  std::fflush(stdout);
+  std::_Exit(255);
+}
 
 int day_of_year() {
   std::time_t now = std::time(nullptr);
@@ -25,9 +31,7 @@ int day_of_year() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The common library's allocation stop already speaks as this program:
-  // "\nMemory allocation failed.\n" and exit code 255.
-  installAllocationStop();
+  std::set_new_handler(out_of_memory);
   std::fputs(kBanner, stdout);
   const char* path = "kvnc.cfg";
   if (argc > 1) {

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "common/strutil.h"
 #include "kvnc/config.h"
+#include "kvnc/kvutil.h"
 
 namespace {
+
+using kvutil::iequals;
 
 struct Field {
   std::size_t at;
