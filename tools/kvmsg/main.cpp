@@ -21,6 +21,7 @@
 
 #include "editor/msgbase/ctrlline.h"
 #include "editor/msgbase/fsys.h"
+#include "editor/msgbase/hudson.h"
 #include "tools/kvmsg/basespec.h"
 #include "tools/kvmsg/json.h"
 #include "tools/kvmsg/post.h"
@@ -252,6 +253,9 @@ int run(int argc, char** argv) {
     return baseError(a.words[0], msgerr::kBase);
   if (a.command != "post" && p.format == baseformat::kJam && !msgfs::exists(p.path + ".jhr"))
     return baseError(a.words[0], msgerr::kBase);
+  // A Hudson board lives in a shared set of files that open never creates.
+  if (a.command == "post" && p.format == baseformat::kHudson && !createHudsonBase(p.path))
+    return baseError(a.words[0], msgerr::kWrite);
   std::unique_ptr<MsgBase> base = createMsgBase(p);
   if (!base) {
     std::fprintf(stderr, "kvmsg: %s: this kind of base is not available in this build\n",
