@@ -1,0 +1,149 @@
+// Hudson base of 30,000 messages over 50 boards: open one board, read every
+// header of it, and the all-board summary of the area scan, each against a
+// plain read of the base files measured in the same run (as a ratio).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "editor/msgbase/hudson.h"
+
+namespace {
+
+// Set-up failures end the run with the step and the base's error code.
+[[noreturn]] void die(const char* step, int code) {
+  std::fprintf(stderr, "bench_hudson: %s failed (code %d)\n", step, code);
+  std::exit(1);
+}
+
+constexpr int kMessages = 30000;
+constexpr int kBoards = 50;
+constexpr int kBoard = 17;  // the board the per-board runs open
+
+// The base, written once per run through the kit in a scratch directory.
+// Messages go round the boards so that every board's records are spread
+// over the whole index, as a tosser leaves them.
+const std::string& baseDir() {
+  static const std::string dir = [] {
+    const char* t = std::getenv("TMPDIR");
+    std::string tmpl = std::string(t && *t ? t : "/tmp") + "/kvbenchhu-XXXXXX";
+    if (!::mkdtemp(tmpl.data())) die("mkdtemp", 0);
+    if (!createHudsonBase(tmpl)) die("create", 0);
+    for (int board = 1; board <= kBoards; ++board) {
+      MsgBaseHudson b(board, tmpl, "", 0);
+      if (!b.open()) die("open empty board", b.lastError);
+      b.close();
+    }
+    for (int i = 0; i < kMessages; ++i) {
+      MsgBaseHudson b(1 + i % kBoards, tmpl, "", 0);
+      if (!b.open()) die("open", b.lastError);
+      MsgRecord& r = b.record;
+      r.clear();
+      setField(r.from, "Sender " + std::to_string(i % 97));
+      setField(r.to, "All");
+      setField(r.subject, "Subject of message " + std::to_string(i));
+      r.written.tm_year = 124;
+      r.written.tm_mday = 1 + i % 28;
+      // Six lines keep each text within two 255-byte blocks: 30,000 messages
+      // must stay under the format's 65,535 blocks.
+      for (int l = 0; l < 6; ++l)
+        r.bodyLines.append("This is line " + std::to_string(l) + " of a typical echomail message text.\n");
+      r.bodyLines.append("--- bench\n");
+      if (!b.writeMsg(0)) die("write", b.lastError);
+      b.close();
+    }
+    std::atexit([] { std::filesystem::remove_all(baseDir()); });
+    return tmpl;
+  }();
+  return dir;
+}
+
+// Reads the index, header and information files once from start to end,
+// like cat into /dev/null: what opening a board and listing it must touch.
+std::size_t plainRead(const std::string& dir) {
+  std::size_t total = 0;
+  static char buf[65536];
+  for (const char* name : {"msginfo.bbs", "msgidx.bbs", "msghdr.bbs"}) {
+    const int fd = ::open((dir + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) total += std::size_t(n);
+    ::close(fd);
+  }
+  return total;
+}
+
+// Seconds of one plain read, the best of five.
+double baselineSeconds() {
+  static const double best = [] {
+    double b = 1e9;
+    for (int i = 0; i < 5; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(plainRead(baseDir()));
+      b = std::min(b, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return b;
+  }();
+  return best;
+}
+
+// Runs work once per iteration and reports its time as a ratio to the plain read.
+template <class Work>
+void againstPlainRead(benchmark::State& state, Work work) {
+  const double plain = baselineSeconds();
+  double spent = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!work()) state.SkipWithError("base operation failed");
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["x_plain_read"] = spent / double(state.iterations()) / plain;
+}
+
+void BM_PlainReadOfBaseFiles(benchmark::State& state) {
+  const std::string& dir = baseDir();
+  for (auto _ : state) benchmark::DoNotOptimize(plainRead(dir));
+}
+
+void BM_OpenOneBoard(benchmark::State& state) {
+  againstPlainRead(state, [] {
+    MsgBaseHudson b(kBoard, baseDir(), "", 0);
+    const bool ok = b.open() && b.msgCount() == kMessages / kBoards;
+    b.close();
+    return ok;
+  });
+}
+
+void BM_ReadEveryHeaderOfOneBoard(benchmark::State& state) {
+  againstPlainRead(state, [] {
+    MsgBaseHudson b(kBoard, baseDir(), "", 0);
+    bool ok = b.open();
+    for (std::int32_t p = 1; ok && p <= b.msgCount(); ++p) {
+      ok = b.selectMsg(p) && b.readMsg(readflag::kHeader);
+      benchmark::DoNotOptimize(b.record.subject[0]);
+      b.releaseMsg();
+    }
+    b.close();
+    return ok;
+  });
+}
+
+void BM_BoardSummary(benchmark::State& state) {
+  againstPlainRead(state, [] {
+    HudsonBoardSummary s;
+    return hudsonBoardSummary(baseDir(), "", 0, s) && s.total[kBoard - 1] == kMessages / kBoards;
+  });
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlainReadOfBaseFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOneBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEveryHeaderOfOneBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardSummary)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
