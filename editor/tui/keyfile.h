@@ -1,7 +1,7 @@
 // The key definition file (zephkeys.cfg): key bindings, macros and the
 // user menu.
 //
-// Each line binds a key specification to a command list, or defines a menu
+// Each line binds a key description to a command list, or defines a menu
 // item ("MenuAll", "MenuOpus", "MenuHudson", "MenuJAM", "MenuSquish" and a
 // quoted text, '~' marking the hot letter). After a command, a quoted token
 // is a text argument and a token beginning with '#', '^' or '@', or a key

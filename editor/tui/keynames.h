@@ -14,7 +14,7 @@
 
 namespace tui {
 
-// Modifier of a key specification, as the key definition file writes it.
+// Modifier of a key description, as the key definition file writes it.
 enum KeyModifier : std::uint8_t { kModNone = 0, kModAlt = 1, kModCtrl = 2, kModShift = 3 };
 
 // Key codes the windows use by name.
@@ -58,7 +58,7 @@ std::uint16_t ctrlCodeOfLetter(std::uint8_t c);
 // Code of a printable ASCII character typed on a US keyboard ('a' 1E61h, ' ' 3920h).
 std::uint16_t printableKeyCode(std::uint8_t c);
 
-// A parsed key specification of the key definition file.
+// A parsed key description of the key definition file.
 struct KeySpec {
   std::uint16_t code = 0;
   std::uint8_t modifier = kModNone;

@@ -131,7 +131,7 @@ TEST(KeyFile, ErrorsAreCollectedAndReadingGoesOn) {
       "F5\n"                                      // no command list
       "F6 NoSuchThing ListQuit\n"                 // unknown token skipped
       "F7 ListQuit ^1\n"                          // bad key argument
-      "^1 ListQuit\n"                             // bad key specification
+      "^1 ListQuit\n"                             // bad key description
       "F8 \"only text\"\n"                        // no command at all
       "\x1a\n",                                   // end of a DOS file
       kb);
