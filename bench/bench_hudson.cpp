@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "editor/msgbase/hudson.h"
 
 namespace {
@@ -64,31 +65,15 @@ const std::string& baseDir() {
   return dir;
 }
 
-// Reads the index, header and information files once from start to end,
-// like cat into /dev/null: what opening a board and listing it must touch.
+// Reads the index, header and information files once from start to end:
+// what opening a board and listing it must touch.
 std::size_t plainRead(const std::string& dir) {
-  std::size_t total = 0;
-  static char buf[65536];
-  for (const char* name : {"msginfo.bbs", "msgidx.bbs", "msghdr.bbs"}) {
-    const int fd = ::open((dir + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) total += std::size_t(n);
-    ::close(fd);
-  }
-  return total;
+  return bench::readFiles(dir + "/", {"msginfo.bbs", "msgidx.bbs", "msghdr.bbs"});
 }
 
 // Seconds of one plain read, the best of five.
 double baselineSeconds() {
-  static const double best = [] {
-    double b = 1e9;
-    for (int i = 0; i < 5; ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(plainRead(baseDir()));
-      b = std::min(b, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return b;
-  }();
+  static const double best = bench::bestOfFive([] { return plainRead(baseDir()); });
   return best;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "editor/msgbase/squish.h"
 
 namespace {
@@ -50,29 +51,11 @@ const std::string& basePath() {
 }
 
 // Reads the three files once from start to end, like cat into /dev/null.
-std::size_t plainRead(const std::string& base) {
-  std::size_t total = 0;
-  static char buf[65536];
-  for (const char* ext : {".sqd", ".sqi", ".sql"}) {
-    const int fd = ::open((base + ext).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) total += std::size_t(n);
-    ::close(fd);
-  }
-  return total;
-}
+std::size_t plainRead(const std::string& base) { return bench::readFiles(base, {".sqd", ".sqi", ".sql"}); }
 
 // Seconds of one plain read, the best of five.
 double baselineSeconds() {
-  static const double best = [] {
-    double b = 1e9;
-    for (int i = 0; i < 5; ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(plainRead(basePath()));
-      b = std::min(b, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return b;
-  }();
+  static const double best = bench::bestOfFive([] { return plainRead(basePath()); });
   return best;
 }
 
