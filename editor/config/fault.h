@@ -1,0 +1,14 @@
+// How the configuration code reports a fault to the user: the text of one
+// message box (already filled in from its language text).
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "editor/tui/textformat.h"
+
+// Shows one fault; reading goes on afterwards.
+void showFault(const std::string& message);
+
+// Shows language text n filled with args.
+void showFaultText(int n, std::initializer_list<FormatArg> args);

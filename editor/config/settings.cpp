@@ -1,0 +1,19 @@
+#include "editor/config/settings.h"
+
+#include "editor/tui/program.h"
+
+namespace {
+Config& instance() {
+  static Config c;
+  return c;
+}
+}  // namespace
+
+Config& config() { return instance(); }
+
+void resetConfig() {
+  Config& c = instance();
+  c = Config{};
+  c.dataDir = programDir;
+  c.macroFile = programDir.empty() ? std::string("zephkeys.cfg") : programDir + "/zephkeys.cfg";
+}
