@@ -1,0 +1,60 @@
+#include "tools/mkdemo/democonfig.h"
+
+#include "editor/msgbase/msgbase.h"
+
+namespace {
+
+const char* kindWord(int kind) {
+  switch (kind) {
+    case areakind::kNet: return "Net";
+    case areakind::kLocal: return "Local";
+    default: return "Echo";
+  }
+}
+
+const char* formatWord(int format) {
+  switch (format) {
+    case baseformat::kHudson: return "Hudson";
+    case baseformat::kJam: return "Jam";
+    case baseformat::kSquish: return "Squish";
+    default: return "Fido";
+  }
+}
+
+}  // namespace
+
+std::string demoConfigText(const DemoSetup& s, const std::string& dir) {
+  std::string t;
+  t += "; korved.cfg of the Korvane demo point, written by mkdemo.\n";
+  t += "; docs/configuration.md describes every keyword.\n\n";
+  t += "Address " + s.user.address + "\n";
+  t += "UserName \"" + s.user.name + "\"\n";
+  t += "DataPath " + dir + "\n";
+  t += "HudsonPath " + dir + "/bases/hudson\n";
+  t += "Origin \"Lindqvist Point, Hamburg\"\n\n";
+  t += "; Count every area at start and look for mail to the user.\n";
+  t += "AreaScan *\n";
+  t += "AreaPmScan *\n\n";
+  t += "; Areas: tag, description, group, kind, format, path or board, address,\n";
+  t += "; attributes. \".\" is the first address above.\n";
+  for (const DemoSeparator& sep : s.separators) {
+    t += "\nAreaSep ";
+    t += sep.group;
+    t += " " + sep.text + "\n";
+    for (const DemoArea& a : s.areas) {
+      if (a.group != sep.group) continue;
+      t += "AreaDef " + a.tag + " \"" + a.description + "\" ";
+      t += a.group;
+      t += " ";
+      t += kindWord(a.kind);
+      t += " ";
+      t += formatWord(a.format);
+      t += " ";
+      t += a.format == baseformat::kHudson ? std::to_string(a.board) : dir + "/" + a.path;
+      t += " .";
+      if (!a.attributes.empty()) t += " (" + a.attributes + ")";
+      t += "\n";
+    }
+  }
+  return t;
+}

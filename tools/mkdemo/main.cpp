@@ -1,0 +1,76 @@
+// mkdemo DIR: writes a complete demo point setup into DIR (korved.cfg, the
+// language and key files, and message areas of all four base formats filled
+// with a few hundred messages). Nothing is done when DIR already holds a
+// finished setup, so `make run` stays quick; delete DIR to get a fresh one.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "common/fileops.h"
+#include "common/pathres.h"
+#include "tools/mkdemo/democonfig.h"
+#include "tools/mkdemo/demoareas.h"
+#include "tools/mkdemo/demowrite.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Written last: its presence means the setup is complete.
+constexpr char kStampName[] = ".mkdemo-done";
+
+int fail(const std::string& what) {
+  std::fprintf(stderr, "mkdemo: %s\n", what.c_str());
+  return 1;
+}
+
+std::string exeDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+bool copyFile(const std::string& from, const std::string& to) {
+  std::string data;
+  return readWholeFile(from, data) && writeWholeFile(to, data);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: mkdemo DIR\n");
+    return 2;
+  }
+  const std::optional<std::string> abs = absolutePath(argv[1]);
+  if (!abs) return fail(std::string("cannot make an absolute path of ") + argv[1]);
+  const std::string dir = *abs;
+  // The configuration names these paths unquoted in places.
+  if (dir.find_first_of(" \t\";") != std::string::npos)
+    return fail("the directory name must not contain blanks, quotes or ';': " + dir);
+  if (fs::exists(dir + "/" + kStampName)) return 0;
+
+  std::error_code ec;
+  // Bases of an interrupted run are ours to replace; nothing else is touched.
+  fs::remove_all(dir + "/bases", ec);
+  fs::create_directories(dir + "/bases", ec);
+  if (ec) return fail("cannot create " + dir + "/bases: " + ec.message());
+
+  const DemoSetup setup = makeDemoSetup();
+  int messages = 0;
+  for (const DemoArea& area : setup.areas) {
+    if (const std::string err = writeDemoArea(area, setup.user, dir); !err.empty()) return fail(err);
+    messages += static_cast<int>(area.messages.size());
+  }
+  if (!writeWholeFile(dir + "/korved.cfg", demoConfigText(setup, dir))) return fail("cannot write korved.cfg");
+  if (!copyFile(MKDEMO_KEYFILE, dir + "/zephkeys.cfg")) return fail("cannot copy " + std::string(MKDEMO_KEYFILE));
+  const std::string lng = exeDir() + "/korved.lng";
+  if (!copyFile(lng, dir + "/korved.lng")) return fail("cannot copy " + lng);
+  if (!writeWholeFile(dir + "/" + kStampName, "mkdemo 1\n")) return fail("cannot write the stamp file");
+  std::printf("mkdemo: %d areas with %d messages in %s\n", static_cast<int>(setup.areas.size()), messages,
+              dir.c_str());
+  return 0;
+}
