@@ -1,0 +1,95 @@
+// Charset translation maps: messages that declare another character set in
+// their CHRS or CHARSET control line are translated into the PC character
+// set ("IBMPC", code page 437) for reading, and messages saved in an area
+// with a write charset are translated out of it before they are stored.
+//
+// The maps come from "readmaps.dat" and "writmaps.dat" in the data
+// directory (layout in charmap_file.h), loaded once at start-up. A level-1
+// map changes the 7-bit characters, a level-2 map the characters 128-255,
+// one character into one or two.
+//
+// The charset value of a message (MsgRecord::charset, filled from the
+// control line by parseControlLine) is "NAME LEVEL", e.g. "LATIN-1 2"; the
+// level may be missing. Names are compared on their first 8 characters
+// without regard to case.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/config/charmap_file.h"
+#include "editor/msgbase/msgrecord.h"
+
+enum class MapDirection { kRead, kWrite };
+
+// Longest sender or recipient name and subject a translation may produce.
+inline constexpr std::size_t kMapNameLimit = 35;
+inline constexpr std::size_t kMapSubjectLimit = 71;
+
+// The four lists of maps of the running program, each in file order.
+struct CharMaps {
+  std::vector<CharMap> readLevel1, readLevel2;    // from readmaps.dat
+  std::vector<CharMap> writeLevel1, writeLevel2;  // from writmaps.dat
+
+  enum class LoadStatus { kOk, kBadReadFile, kBadWriteFile };
+  // Replaces the lists with the maps of "<dataDir>/readmaps.dat" and
+  // "<dataDir>/writmaps.dat" (names found in any case). A missing or
+  // unreadable file gives no maps of its direction. On a file whose header
+  // does not name "IBMPC" the loading stops there with its status.
+  LoadStatus load(std::string_view dataDir);
+
+  // The read map for a charset value "NAME [LEVEL]": with level 1 a level-1
+  // map whose source is NAME, else a level-2 one; with level 2 or no level
+  // the other way round; with any other level, or a name beginning with
+  // "IBMPC", none.
+  const CharMap* findReadMap(std::string_view value) const;
+  // The write map whose target is the first word of name: level 2 first,
+  // then level 1; none for names beginning with "IBMPC".
+  const CharMap* findWriteMap(std::string_view name) const;
+};
+
+// The file name that a load status complains about ("readmaps.dat" or
+// "writmaps.dat"); empty for kOk.
+std::string_view mapFileName(CharMaps::LoadStatus status);
+
+// The maps of the running editor.
+CharMaps& charMaps();
+// Start-up: loads charMaps() from dataDir. A file with a bad header ends
+// the program: the terminal is given back, "Invalid charset translation
+// file readmaps.dat.\n" (or writmaps.dat) is printed, exit code -1 (255).
+void loadCharMaps(std::string_view dataDir);
+
+// True when the first word of a charset value begins with "IBMPC" (any
+// case): the PC set itself, never translated.
+bool isLocalCharset(std::string_view value);
+
+// The level written into the charset value for a map's target: the level of
+// the known names (ASCII 1, LATIN-1 2, MAC 2, SWEDISH 1, VT100 1), else the
+// map's own level.
+unsigned charsetLevel(const CharMap& map);
+
+// Translates text in place with map; two-character results grow it.
+// Characters outside the map's range are left alone, and no entry ever
+// brings in or takes out a NUL, CR or LF: such entries leave the character.
+void translateText(const CharMap& map, std::string& text);
+// Translates a text that may hold at most limit characters: when a
+// two-character result is due while the text is at its limit, translation
+// stops there and the rest stays as it is.
+void translateLimited(const CharMap& map, std::string& text, std::size_t limit);
+
+// Translates a message in place: sender and recipient names, subject, and
+// every line of extraLines and bodyLines that is not a control line (first
+// byte 1); controlLines are never touched. The value is rec.charset:
+//   reading  "NAME [LEVEL]"; a name beginning with "IBMPC" is left alone.
+//   writing  the charset name to store in (the caller puts it there); it
+//            becomes "IBMPC 2" for the PC set, else "<target> <level>"
+//            with the map's target name and charsetLevel. Without a map
+//            the value stays and the caller clears it (no control line).
+// Returns 1 when the message is fine as it is or was translated, 0 when no
+// map was found.
+int translateMsg(const CharMaps& maps, MsgRecord& rec, MapDirection dir);
+// The same with the maps of the running editor.
+int translateMsg(MsgRecord& rec, MapDirection dir);
