@@ -7,8 +7,13 @@
 
 #include "editor/tui/textformat.h"
 
-// Shows one fault; reading goes on afterwards.
+// Shows one fault; reading goes on afterwards. Control bytes taken from a
+// damaged file are shown as '?'.
 void showFault(const std::string& message);
 
 // Shows language text n filled with args.
 void showFaultText(int n, std::initializer_list<FormatArg> args);
+
+// Makes every later fault count in *counter (none: nullptr); returns the
+// counter in use before, for the caller to put back.
+int* setFaultCounter(int* counter);

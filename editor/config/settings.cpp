@@ -1,5 +1,6 @@
 #include "editor/config/settings.h"
 
+#include "editor/msgbase/attrtext.h"
 #include "editor/tui/program.h"
 
 namespace {
@@ -15,5 +16,6 @@ void resetConfig() {
   Config& c = instance();
   c = Config{};
   c.dataDir = programDir;
+  setHeaderMonthNames(c.monthNames);
   c.macroFile = programDir.empty() ? std::string("zephkeys.cfg") : programDir + "/zephkeys.cfg";
 }

@@ -20,9 +20,9 @@
 // One entry of the address book.
 struct AddressBookEntry {
   std::string nickname;
-  std::string fullName;        // the sender's name; the default user's when not given
+  std::string fullName;        // the name written to; the default user's when not given
   std::string subject;
-  std::string recipient;       // recipient name
+  std::string recipient;       // Internet recipient (for gateways)
   address addr{};
   std::int32_t attributes = 0;
 };

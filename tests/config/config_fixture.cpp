@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "editor/config/arealist.h"
+#include "editor/config/reader.h"
 #include "editor/config/settings.h"
 #include "editor/tui/language.h"
 
@@ -46,4 +47,11 @@ std::string ConfigTest::writeFile(const std::string& name, const std::string& co
   std::ofstream out(p, std::ios::binary);
   out << content;
   return p.string();
+}
+
+std::string ConfigTest::readCfg(const std::string& text) {
+  const std::string path = writeFile("korved.cfg", text);
+  testing::internal::CaptureStderr();
+  readConfig(path);
+  return testing::internal::GetCapturedStderr();
 }

@@ -15,6 +15,9 @@ class ConfigTest : public testing::Test {
 
   // Writes a file below the scratch directory and returns its path.
   std::string writeFile(const std::string& name, const std::string& content);
+  // Writes text as korved.cfg, reads it with readConfig and returns what
+  // was reported (standard error).
+  std::string readCfg(const std::string& text);
   // The scratch directory.
   const std::filesystem::path& dir() const { return dir_; }
 

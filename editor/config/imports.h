@@ -1,0 +1,41 @@
+// The import keyword's formats. The include form and the area description
+// file are read here; the tosser importers plug in through registerImporter
+// and until one is registered its format word is reported as not available
+// (the line is skipped, nothing else changes).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "editor/config/cfgline.h"
+
+// Format words of the import keyword (the hash of the word).
+namespace importformat {
+inline constexpr std::uint16_t kAreasBbs = 0x0473;     // AREAS.BBS layout
+inline constexpr std::uint16_t kBbtArea = 0x0587;      // bbtarea.ini of a directory
+inline constexpr std::uint16_t kTextTosser = 0x6B38;   // text tosser configuration
+inline constexpr std::uint16_t kDescriptions = 0x7AF2; // area description file
+inline constexpr std::uint16_t kWaterGate = 0x883A;    // directory
+inline constexpr std::uint16_t kFrontDoor = 0x8AD7;    // directory
+inline constexpr std::uint16_t kFMail = 0x8E7A;        // directory
+inline constexpr std::uint16_t kFastEcho = 0xAB82;     // file
+inline constexpr std::uint16_t kInclude = 0xC26A;      // a configuration file
+inline constexpr std::uint16_t kGEcho = 0xCCDA;        // directory
+inline constexpr std::uint16_t kSquish = 0xD765;       // Squish configuration file
+inline constexpr std::uint16_t kIMail = 0xEB83;        // directory
+}  // namespace importformat
+
+// An importer: reads the tosser configuration at path (expanded; a
+// directory without trailing separator for the directory formats) and
+// adds its areas with addArea. line names the import line for messages.
+using Importer = void (*)(const std::string& path, const CfgLine& line);
+
+// Makes importer handle format (one of the tosser formats above); a later
+// registration replaces an earlier one.
+void registerImporter(std::uint16_t format, Importer importer);
+
+// Reads an area description file: each line "TAG description" gives an
+// existing area of that tag (ignoring case) its description; comment lines
+// (";"), lines without a blank and empty descriptions are skipped. A file
+// that cannot be opened is skipped silently.
+void readAreaDescriptions(const std::string& path);
