@@ -1,6 +1,7 @@
 #include "editor/config/linereader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 
 namespace {
@@ -8,7 +9,12 @@ constexpr std::size_t kBlock = 65536;
 }
 
 ConfigLineReader::ConfigLineReader(std::string_view path)
-    : file_(File::open(path, O_RDONLY)), buf_(kBlock) {}
+    : file_(File::open(path, O_RDONLY | O_NONBLOCK)), buf_(kBlock) {
+  // Only plain files: a device or a pipe named by a hostile include would
+  // never end (/dev/zero) or block the editor for good (a FIFO).
+  struct stat st{};
+  if (file_.isOpen() && (::fstat(file_.fd(), &st) != 0 || !S_ISREG(st.st_mode))) file_ = File();
+}
 
 int ConfigLineReader::get() {
   if (pos_ == len_) {

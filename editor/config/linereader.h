@@ -19,6 +19,7 @@ class ConfigLineReader {
   static constexpr std::size_t kMaxLine = 8191;
 
   // Opens path (found case-insensitively); isOpen() tells whether it worked.
+  // Anything but a plain file (device, pipe, directory) counts as not open.
   explicit ConfigLineReader(std::string_view path);
 
   bool isOpen() const { return file_.isOpen(); }
