@@ -7,6 +7,7 @@
 #include "common/pathres.h"
 #include "common/fileio.h"
 #include "common/strutil.h"
+#include "editor/config/settings.h"
 #include "editor/tui/terminal.h"
 
 namespace {
@@ -127,6 +128,8 @@ void loadCharMaps(std::string_view dataDir) {
   std::fflush(stdout);
   std::exit(-1);
 }
+
+void loadCharMaps() { loadCharMaps(config().dataDir); }
 
 unsigned charsetLevel(const CharMap& map) {
   struct Known {

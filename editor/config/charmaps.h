@@ -61,6 +61,8 @@ CharMaps& charMaps();
 // the program: the terminal is given back, "Invalid charset translation
 // file readmaps.dat.\n" (or writmaps.dat) is printed, exit code -1 (255).
 void loadCharMaps(std::string_view dataDir);
+// The same with the configured data directory (config().dataDir).
+void loadCharMaps();
 
 // True when the first word of a charset value begins with "IBMPC" (any
 // case): the PC set itself, never translated.

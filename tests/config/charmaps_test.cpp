@@ -14,6 +14,7 @@
 
 #include "common/fileio.h"
 #include "editor/config/charmaps.h"
+#include "editor/config/settings.h"
 #include "editor/msgbase/ctrlline.h"
 #include "editor/msgbase/msgbase.h"
 #include "tests/common/scratch_dir.h"
@@ -250,7 +251,12 @@ TEST(CharMapsLoadTest, StartUpEndsWithTheExactMessageOnABadHeader) {
   for (const char* file : {"readmaps.dat", "writmaps.dat"}) {
     ScratchDir dir;
     dir.put(file, "not a map file");
-    const RunResult r = runChild([&] { loadCharMaps(dir.path()); });
+    const bool configured = std::string(file) == "writmaps.dat";
+    const RunResult r = runChild([&] {
+      if (!configured) return loadCharMaps(dir.path());
+      config().dataDir = dir.path();  // the start-up form takes the configured directory
+      loadCharMaps();
+    });
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.output, "Invalid charset translation file " + std::string(file) + ".\n");
   }
