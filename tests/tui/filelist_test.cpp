@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "editor/tui/filedir.h"
+#include "editor/tui/filelist.h"
+#include "editor/tui/group.h"
+#include "viewtest_util.h"
 
 namespace tui {
 namespace {
@@ -89,6 +92,110 @@ TEST(FileDir, TypeAheadFindsTheFirstNameIgnoringCase) {
   EXPECT_EQ(findByPrefix(entries, "rea"), 3);
   EXPECT_EQ(findByPrefix(entries, "Ma"), 2);
   EXPECT_EQ(findByPrefix(entries, "x"), -1);
+}
+
+using testing_support::numberedPalette;
+using testing_support::rowText;
+using testing_support::ScriptedKeys;
+
+class FileListTest : public FileDirTest {
+ protected:
+  void SetUp() override {
+    FileDirTest::SetUp();
+    screenInit(80, 25);
+    numberedPalette();
+    script.install();
+  }
+  ScriptedKeys script;
+};
+
+TEST_F(FileListTest, TypeAheadFocusesByPrefixAndShowsInTheTitle) {
+  TGroup g(TRect(0, 0, 79, 20), 0, 1, 1, 0);
+  auto* list = g.add<TFileList>(TRect(1, 1, 40, 10), root.string() + "/*.*", nullptr);
+  g.selectFirst();
+  g.draw();
+  // A path too long for the title row shows its end after "...".
+  std::string path = root.string() + "/*.*";
+  if (path.size() > 38) path = "..." + path.substr(path.size() - 35);
+  path.resize(38, ' ');
+  EXPECT_EQ(rowText(3, 1, 38), path);
+  std::vector<std::string> titles;
+  std::vector<int> focus;
+  script.beforeKey = [&] {
+    titles.push_back(rowText(3, 1, 38));
+    focus.push_back(list->focusIndex);
+  };
+  script.keys = {'R', 'e', kbBack, kbHome, kbEsc};
+  EXPECT_EQ(g.execute(), CmdCancel);
+  ASSERT_EQ(focus.size(), 5u);
+  EXPECT_EQ(focus[2], 5);  // "re" finds readme.md
+  EXPECT_EQ(titles[2], "[Re" + std::string(32, ' ') + "]  ");
+  EXPECT_EQ(titles[3], "[R" + std::string(33, ' ') + "]  ");
+  EXPECT_EQ(focus[3], 5);
+  EXPECT_EQ(titles[4], path);  // cleared by Home
+  EXPECT_EQ(focus[4], 0);
+}
+
+TEST_F(FileListTest, EnterGoesIntoDirectoriesAndChoosesFiles) {
+  TGroup g(TRect(0, 0, 79, 20), 0, 1, 1, 0);
+  auto* list = g.add<TFileList>(TRect(1, 1, 40, 10), root.string(), nullptr);
+  g.selectFirst();
+  script.keys = {kbDown, kbDown, kbEnter, kbEnd, kbEnter};
+  EXPECT_EQ(g.execute(), CmdFileChosen);
+  EXPECT_EQ(list->directory, root.string() + "/a");
+  EXPECT_EQ(list->chosen, root.string() + "/a/inner.txt");
+  EXPECT_EQ(rowText(3, 3, 9), "..\\      ");
+
+  // "..\\" goes back up; the pattern stays.
+  list->setPath(root.string() + "/a/*.txt");
+  list->readDirectory();
+  script.keys = {kbEnter, kbF10};
+  EXPECT_EQ(g.execute(), CmdOk);
+  EXPECT_EQ(list->directory, root.string());
+  EXPECT_EQ(list->path, root.string() + "/*.txt");
+  ASSERT_EQ(list->entries.size(), 5u);
+
+  // The event itself carries the full path.
+  list->focusItem(3);
+  TEvent e;
+  e.what = evKey;
+  e.code = kbEnter;
+  list->handleEvent(e);
+  EXPECT_EQ(e.what, evCommand);
+  EXPECT_EQ(e.code, CmdFileChosen);
+  EXPECT_EQ(e.infoText, root.string() + "/A.TXT");
+  EXPECT_EQ(e.infoIndex, 3);
+}
+
+TEST_F(FileListTest, MissingDirectoryIsReportedAndShowsNothing) {
+  int boxes = 0;
+  script.beforeKey = [&] { boxes++; };  // the message box waits for a key
+  TFileList list(TRect(1, 1, 40, 10), root.string() + "/none/*.*", nullptr);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_TRUE(list.entries.empty());
+  EXPECT_EQ(list.path, root.string() + "/none/*.*");
+  list.state |= sfFocused;
+  TEvent e;
+  e.what = evKey;
+  e.code = kbEnter;
+  list.handleEvent(e);
+  EXPECT_EQ(e.what, evNothing);
+}
+
+TEST_F(FileListTest, AltCAsksForANewPath) {
+  TGroup g(TRect(0, 0, 79, 20), 0, 1, 1, 0);
+  auto* list = g.add<TFileList>(TRect(1, 1, 40, 10), root.string(), nullptr);
+  g.selectFirst();
+  script.keys = {kbAltC};
+  for (char c : root.string() + "/B") script.keys.push_back(static_cast<std::uint8_t>(c));
+  script.keys.push_back(kbEnter);      // accepts the input box
+  script.keys.push_back(kbCtrlC);      // again, but cancelled
+  script.keys.push_back(kbEsc);
+  script.keys.push_back(kbF10);
+  EXPECT_EQ(g.execute(), CmdOk);
+  EXPECT_EQ(list->directory, root.string() + "/B");
+  ASSERT_EQ(list->entries.size(), 1u);
+  EXPECT_EQ(list->entries[0].name, "..\\");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // scrolling) and, as a view, its keys, drawing and history drop-down.
 #include <gtest/gtest.h>
 
+#include "editor/tui/group.h"
 #include "editor/tui/inputedit.h"
+#include "editor/tui/inputline.h"
+#include "viewtest_util.h"
 
 namespace tui {
 namespace {
@@ -99,6 +102,183 @@ TEST(InputEdit, SetTextIsBoundedAndStopsAtTheTerminator) {
   EXPECT_EQ(e.text(), "abcd");
   e.setText(std::string_view("ab\0cd", 5));
   EXPECT_EQ(e.text(), "ab");
+}
+
+using testing_support::attrAt;
+using testing_support::numberedPalette;
+using testing_support::rowText;
+using testing_support::ScriptedKeys;
+
+class InputLineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    screenInit(80, 25);
+    numberedPalette();
+    script.install();
+  }
+  void TearDown() override { history.freeall(); }
+
+  ScriptedKeys script;
+  TSTRLIST history{4, 4};
+};
+
+TEST_F(InputLineTest, EditingInADialogAndEnterMovesOn) {
+  TGroup g(TRect(0, 0, 40, 6));
+  auto* name = g.add<TInputLine>(TRect(2, 1, 21, 1), 10);
+  auto* city = g.add<TInputLine>(TRect(2, 3, 21, 3), 5);
+  name->setText("abc");
+  g.selectFirst();
+  // Typing replaces the selected text; Enter becomes Tab; the second line's
+  // text beyond its maximum is dropped; Left and Right stay in the line.
+  script.keys = {'x', kbLeft, 'y', kbEnter, '1', '2', '3', '4', '5', '6', kbLeft, kbLeft, kbIns,
+                 'z', kbHome, kbDel, kbF10};
+  EXPECT_EQ(g.execute(), CmdOk);
+  EXPECT_EQ(name->text(), "yx");
+  EXPECT_EQ(city->text(), "23z5");
+  EXPECT_TRUE(city->focused());
+  EXPECT_TRUE(city->edit.overwrite());
+}
+
+TEST_F(InputLineTest, DrawingShowsFieldSelectionAndHistoryMark) {
+  history.insertText("old");
+  TGroup g(TRect(0, 0, 40, 6));
+  auto* line = g.add<TInputLine>(TRect(2, 1, 11, 1), 20, &history);
+  auto* other = g.add<TInputLine>(TRect(2, 3, 11, 3), 20);
+  line->setText("abc");
+  other->setText("zz");
+  g.selectFirst();
+  g.draw();
+  g.focus(line);
+  // Focused: shaded field, selected text in entry 15, the history mark.
+  EXPECT_EQ(rowText(2, 1, 10), "abc\xb0\xb0\xb0\xb0\xb0\xb0\x19");
+  EXPECT_EQ(attrAt(2, 1), 15);
+  EXPECT_EQ(attrAt(6, 1), 16);
+  EXPECT_EQ(attrAt(11, 1), 15);
+  // Not focused: blanks, text in entry 16.
+  EXPECT_EQ(rowText(2, 3, 10), "zz        ");
+  EXPECT_EQ(attrAt(2, 3), 16);
+  // A key drops the selection: the text turns to entry 20.
+  script.keys = {kbEnd, kbEsc};
+  g.execute();
+  EXPECT_EQ(attrAt(2, 1), 20);
+}
+
+TEST_F(InputLineTest, EnterAddsNewTextsToTheHistoryOnce) {
+  history.insertText("one");
+  TGroup g(TRect(0, 0, 40, 6));
+  auto* line = g.add<TInputLine>(TRect(2, 1, 21, 1), 10, &history);
+  line->enterAccepts = true;
+  g.selectFirst();
+  struct Case {
+    std::deque<int> keys;
+    bool noEntry;
+    int count;
+  };
+  const Case cases[] = {
+      {{'t', 'w', 'o', kbEnter}, false, 2},
+      {{'t', 'w', 'o', kbEnter}, false, 2},  // already there
+      {{'x', kbBack, kbEnter}, false, 2},    // empty
+      {{'x', kbEnter}, true, 2},             // entries not wanted
+      {{'x', kbF10}, false, 2},              // accepted without Enter
+  };
+  for (const Case& c : cases) {
+    line->noHistoryEntry = c.noEntry;
+    script.keys = c.keys;
+    EXPECT_EQ(g.execute(), CmdOk);
+    EXPECT_EQ(history.count(), c.count);
+  }
+  EXPECT_STREQ(history.text(1), "two");
+}
+
+TEST_F(InputLineTest, FilterDecidesWhichCharactersAreTyped) {
+  TGroup g(TRect(0, 0, 40, 6));
+  auto* line = g.add<TInputLine>(TRect(2, 1, 21, 1), 10);
+  line->filter = [](std::uint8_t c) { return c >= '0' && c <= '9'; };
+  g.selectFirst();
+  script.keys = {'1', 'a', '2', 0x1E01 /* Ctrl-A */, kbF10};
+  EXPECT_EQ(g.execute(), CmdOk);
+  EXPECT_EQ(line->text(), "12");
+}
+
+TEST_F(InputLineTest, DataFieldIsBoundedAndPadded) {
+  TGroup g(TRect(0, 0, 40, 6));
+  auto* a = g.add<TInputLine>(TRect(2, 1, 21, 1), 4);
+  auto* b = g.add<TInputLine>(TRect(2, 2, 21, 2), 3);
+  EXPECT_EQ(g.dataSize(), 7);
+  const std::uint8_t in[] = {'w', 'x', 'y', 'z', 'p', 0, 'q'};
+  g.setData(in);
+  EXPECT_EQ(a->text(), "wxyz");
+  EXPECT_EQ(b->text(), "p");
+  b->setText("abc");
+  a->setText("k");
+  std::vector<std::uint8_t> rec(8, 0xEE);
+  g.getData(rec);
+  EXPECT_EQ(rec, (std::vector<std::uint8_t>{'k', 0, 0, 0, 'a', 'b', 'c', 0xEE}));
+}
+
+TEST_F(InputLineTest, DownWithoutHistoryMovesToTheNextField) {
+  TGroup g(TRect(0, 0, 40, 6));
+  g.add<TInputLine>(TRect(2, 1, 21, 1), 10, &history);
+  auto* second = g.add<TInputLine>(TRect(2, 3, 21, 3), 10);
+  g.selectFirst();
+  script.keys = {kbDown, 'q', kbF10};
+  EXPECT_EQ(g.execute(), CmdOk);
+  EXPECT_EQ(second->text(), "q");
+}
+
+TEST_F(InputLineTest, HistoryDropDownPicksAnEntryAndRestoresTheScreen) {
+  for (const char* t : {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "a-very-long-entry"})
+    history.insertText(t);
+  TGroup g(TRect(0, 0, 40, 12));
+  auto* line = g.add<TInputLine>(TRect(5, 2, 14, 2), 40, &history);
+  g.selectFirst();
+  g.draw();
+  const std::vector<Cell> under = saveRect(0, 0, 40, 12);
+  std::vector<std::string> shots;
+  script.beforeKey = [&] {
+    std::string s;
+    for (int y = 2; y <= 8; ++y) s += rowText(4, y, 12) + "|";
+    shots.push_back(s);
+  };
+  // Down opens (focus on the first entry), End, Up, PgUp (by four), Down,
+  // Enter takes "gamma".
+  script.keys = {kbDown, kbEnd, kbUp, kbPgUp, kbDown, kbEnter, kbF10};
+  EXPECT_EQ(g.execute(), CmdOk);
+  EXPECT_EQ(line->text(), "gamma");
+  EXPECT_EQ(line->edit.first(), 0);
+  EXPECT_EQ(line->edit.cursor(), 0);
+  ASSERT_GE(shots.size(), 3u);
+  // Right after opening: the box around the line's row, entries cut to
+  // width - 3, the up arrow, a thumb and the down arrow in the right column.
+  EXPECT_EQ(shots[1],
+            "\xda\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xbf|"
+            "\xb3 alpha   \x18\xb3|"
+            "\xb3 beta    \xfe\xb3|"
+            "\xb3 gamma   \xb0\xb3|"
+            "\xb3 delta   \xb0\xb3|"
+            "\xb3 epsilon \x19\xb3|"
+            "\xc0\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xd9|");
+  // After End the last entries show, the thumb in the bottom track row.
+  EXPECT_NE(shots[2].find("a-very-"), std::string::npos);
+  EXPECT_NE(shots[2].find("\xfe\xb3|\xb3 a-very- \x19"), std::string::npos) << shots[2];
+  // Closed again: everything under the drop-down is as before, except the
+  // line itself, which now shows its new text.
+  for (int y = 3; y < 12; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(screenCell(x, y), under[static_cast<std::size_t>(y * 40 + x)]) << x << "," << y;
+}
+
+TEST_F(InputLineTest, HistoryEntryOfFullLengthComesBackWhole) {
+  history.insertText("12345");
+  TGroup g(TRect(0, 0, 40, 12));
+  auto* line = g.add<TInputLine>(TRect(5, 2, 14, 2), 5, &history);
+  g.selectFirst();
+  script.keys = {kbDown, kbEnter, kbEsc};
+  g.execute();
+  EXPECT_EQ(line->text(), "12345");
+  script.keys = {kbDown, kbEsc, kbEsc};  // Esc closes without taking anything
+  line->setText("x");
+  g.execute();
+  EXPECT_EQ(line->text(), "x");
 }
 
 }  // namespace
