@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/tui/frame.h"
 #include "editor/tui/screen.h"
 #include "editor/tui/view.h"
 
