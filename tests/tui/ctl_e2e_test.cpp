@@ -75,7 +75,7 @@ TEST_F(ControlsE2E, EveryControlWorksFromTheKeyboard) {
   EXPECT_EQ(rowWith("City:").find("Paris!"), std::string::npos);
   step({"Tab", "End"}, " brown ");
   step({"Tab", "r", "e"}, "[re ");
-  step({"F10"}, "ok name=second entry city=Paris colour=brown");
+  step({"F10"}, "ok name=second entry city=Paris colour=brown check=0");
 
   // The file list: Enter on a file, into a directory and back up.
   step({"Enter"}, "file=" + files + "/readme.txt");
@@ -99,6 +99,10 @@ TEST_F(ControlsE2E, EveryControlWorksFromTheKeyboard) {
   step({"z"}, "confirm=yes");
   step({"F5"}, "Really?");
   step({"Escape"}, "confirm=no");
+
+  // Alt and a label's or check box's hot letter: the check box toggles.
+  step({"M-v", "F10"}, "colour=brown check=1");
+  EXPECT_NE(rowWith("Verbose").find("[*] Verbose"), std::string::npos);
 
   // Esc leaves; the terminal is given back.
   step({"Escape"}, "ctldrive done: cancel");

@@ -15,6 +15,7 @@
 #include "editor/tui/inputline.h"
 #include "editor/tui/keyboard.h"
 #include "editor/tui/keynames.h"
+#include "editor/tui/label.h"
 #include "editor/tui/language.h"
 #include "editor/tui/listviewer.h"
 #include "editor/tui/menubox.h"
@@ -90,15 +91,16 @@ int main(int argc, char** argv) {
   {
     TGroup dialog(TRect(1, 1, 78, 21), 0, 48, 49, 52);
     dialog.add<TStaticText>(TRect(2, 0, 11, 0), " Controls ", 50);
-    dialog.add<TStaticText>(TRect(2, 2, 8, 2), "Name:", 50);
     auto* name = dialog.add<TInputLine>(TRect(10, 2, 35, 2), 30, &history);
-    dialog.add<TStaticText>(TRect(2, 4, 8, 4), "City:", 50);
+    dialog.add<TLabel>(TRect(2, 2, 8, 2), "\x08N\x08" "ame:", name);
     auto* city = dialog.add<TInputLine>(TRect(10, 4, 17, 4), 5);
+    dialog.add<TLabel>(TRect(2, 4, 8, 4), "\x08" "C\x08ity:", city);
     dialog.add<TSeparator>(TRect(0, 6, 77, 6));
     auto* bar = dialog.add<TScrollBar>(TRect(30, 9, 30, 12));
     auto* list = dialog.add<TListViewer>(TRect(2, 7, 30, 13), "\x08" "C\x08olours", &colours, bar);
     auto* fileBar = dialog.add<TScrollBar>(TRect(75, 9, 75, 12));
     auto* files = dialog.add<TFileList>(TRect(36, 7, 75, 13), argv[2], fileBar);
+    auto* check = dialog.add<TCheckBox>(TRect(40, 2, 60, 2), "\x08V\x08" "erbose");
     dialog.add<TStaticText>(TRect(2, 16, 75, 18), "F2 menu  F3 input box  F4 message  F5 confirm\n"
                                                   "\x03\x08" "F10\x08 accept   \x08" "Esc\x08 leave", 0x1432);
     dialog.add<TKeyCommand>(TRect(0, 0, 0, 0), kbF1 + 0x100, kCmdMenu);
@@ -129,7 +131,7 @@ int main(int argc, char** argv) {
           break;
         case CmdOk:
           last = "ok name=" + name->text() + " city=" + city->text() +
-                 " colour=" + colours.text(list->focusIndex);
+                 " colour=" + colours.text(list->focusIndex) + " check=" + std::to_string(check->value);
           break;
         default:
           last = "cancel";
