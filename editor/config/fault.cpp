@@ -1,8 +1,7 @@
 #include "editor/config/fault.h"
 
-#include <cstdio>
-
 #include "editor/tui/language.h"
+#include "editor/tui/msgbox.h"
 
 namespace {
 int* currentCounter = nullptr;
@@ -10,15 +9,14 @@ int* currentCounter = nullptr;
 
 void showFault(const std::string& message) {
   if (currentCounter != nullptr) ++*currentCounter;
+  // A damaged file must not reach the terminal with its control bytes
+  // when a headless run prints the box.
   std::string shown = message;
   for (char& c : shown) {
     const auto b = static_cast<unsigned char>(c);
     if ((b < 0x20 && c != '\n') || b == 0x7F) c = '?';
   }
-  // Until the message box lands this goes to standard error, which is also
-  // where a headless run's message boxes go.
-  std::fputs(shown.c_str(), stderr);
-  std::fputc('\n', stderr);
+  tui::messageBox(shown);
 }
 
 void showFaultText(int n, std::initializer_list<FormatArg> args) {
