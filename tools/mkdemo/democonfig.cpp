@@ -28,13 +28,17 @@ std::string demoConfigText(const DemoSetup& s, const std::string& dir) {
   t += "; korved.cfg of the Korvane demo point, written by mkdemo.\n";
   t += "; docs/configuration.md describes every keyword.\n\n";
   t += "Address " + s.user.address + "\n";
-  t += "UserName \"" + s.user.name + "\"\n";
+  t += "UserName \"" + s.user.name + "\", " + s.user.address + "\n";
   t += "DataPath " + dir + "\n";
   t += "HudsonPath " + dir + "/bases/hudson\n";
   t += "Origin \"Lindqvist Point, Hamburg\"\n\n";
   t += "; Count every area at start and look for mail to the user.\n";
   t += "AreaScan *\n";
   t += "AreaPmScan *\n\n";
+  t += "; Netmail first, then the echoes, then the local areas.\n";
+  t += "AreaGroupOrder ";
+  for (const DemoSeparator& sep : s.separators) t += sep.group;
+  t += "\n\n";
   t += "; Areas: tag, description, group, kind, format, path or board, address,\n";
   t += "; attributes. \".\" is the first address above.\n";
   for (const DemoSeparator& sep : s.separators) {

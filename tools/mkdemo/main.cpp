@@ -19,8 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Written last: its presence means the setup is complete.
+// Written last: it means the setup is complete. A setup of another
+// version of the tool is made again.
 constexpr char kStampName[] = ".mkdemo-done";
+constexpr char kStampText[] = "mkdemo 2\n";
 
 int fail(const std::string& what) {
   std::fprintf(stderr, "mkdemo: %s\n", what.c_str());
@@ -51,10 +53,11 @@ int main(int argc, char** argv) {
   // The configuration names these paths unquoted in places.
   if (dir.find_first_of(" \t\";") != std::string::npos)
     return fail("the directory name must not contain blanks, quotes or ';': " + dir);
-  if (fs::exists(dir + "/" + kStampName)) return 0;
+  if (std::string stamp; readWholeFile(dir + "/" + kStampName, stamp) && stamp == kStampText) return 0;
 
   std::error_code ec;
-  // Bases of an interrupted run are ours to replace; nothing else is touched.
+  // Bases of an interrupted or older run are ours to replace; nothing else
+  // is touched.
   fs::remove_all(dir + "/bases", ec);
   fs::create_directories(dir + "/bases", ec);
   if (ec) return fail("cannot create " + dir + "/bases: " + ec.message());
@@ -69,7 +72,7 @@ int main(int argc, char** argv) {
   if (!copyFile(MKDEMO_KEYFILE, dir + "/zephkeys.cfg")) return fail("cannot copy " + std::string(MKDEMO_KEYFILE));
   const std::string lng = exeDir() + "/korved.lng";
   if (!copyFile(lng, dir + "/korved.lng")) return fail("cannot copy " + lng);
-  if (!writeWholeFile(dir + "/" + kStampName, "mkdemo 1\n")) return fail("cannot write the stamp file");
+  if (!writeWholeFile(dir + "/" + kStampName, kStampText)) return fail("cannot write the stamp file");
   std::printf("mkdemo: %d areas with %d messages in %s\n", static_cast<int>(setup.areas.size()), messages,
               dir.c_str());
   return 0;
