@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,22 +105,26 @@ TEST_F(KorvedTest, HelpPrintsTheUsageAndExits255) {
   EXPECT_FALSE(fs::exists(home_)) << "nothing is touched before the command line is read";
 }
 
+// Past start-up, without a terminal and without -w, the editor stops before
+// reading its configuration: this message and exit code 1.
+const char kNoTerminal[] = "korved needs a terminal; with -w it writes the areafile without one.\n";
+
 TEST_F(KorvedTest, GoodLanguageFileGetsThroughStartUpAndIsStampedOnce) {
   putLanguageFile(home_);
   const Result r = run(korved_, {"-c", "x.cfg", "-sw", "100"});
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, kNoTerminal);
   const std::string stamped = slurp(home_ / "korved.lng");
   EXPECT_NE(le::get32(reinterpret_cast<const std::uint8_t*>(stamped.data()) + 138), 0u);
-  EXPECT_EQ(run(korved_, {}).exitCode, 0);
+  EXPECT_EQ(run(korved_, {}).err, kNoTerminal);
   EXPECT_EQ(slurp(home_ / "korved.lng"), stamped) << "a stamped file is not written again";
 }
 
 TEST_F(KorvedTest, MissingLanguageFileIsCopiedFromBesideTheProgram) {
   // home_ does not exist yet: the copy beside the build's korved is taken.
   const Result r = run(korved_, {});
-  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.err, kNoTerminal) << r.out;
   EXPECT_TRUE(fs::is_regular_file(home_ / "korved.lng"));
 }
 
@@ -154,13 +159,46 @@ TEST_F(KorvedTest, LanguageFileFailures) {
 
   // The current directory's file comes before the program directory's.
   putLanguageFile(work_);
-  EXPECT_EQ(run(korved, {}).exitCode, 0);
+  EXPECT_EQ(run(korved, {}).err, kNoTerminal);
 }
 
 TEST_F(KorvedTest, CommandLineErrorsComeBeforeTheLanguageFile) {
   const Result r = run(lonelyKorved(), {"-c"});
   EXPECT_EQ(r.exitCode, 255);
   EXPECT_EQ(r.out, kUsageHead + (home_ / "korved.cfg").string() + kUsageTail);
+}
+
+// -w without a terminal: the configuration is read, the areafile written,
+// status texts go to standard error, and the banner ends standard output.
+TEST_F(KorvedTest, WriteAreafileHeadless) {
+  const fs::path demo = root_ / "demo";
+  ASSERT_EQ(std::system((std::string(KORVANE_BIN_DIR) + "/mkdemo '" + demo.string() + "' >/dev/null").c_str()), 0);
+  const Result r = run(korved_, {"-w", "-c", (demo / "korved.cfg").string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "\nKorvane/386 1.51.1\n");
+  EXPECT_EQ(r.err, "Reading configuration...\nConfiguration read.\nWriting the areafile...\n");
+  const std::string areafile = slurp(demo / "areafile.inc");
+  EXPECT_EQ(areafile.rfind("; Areafile created by Korvane 1.51.1\n\n", 0), 0u) << areafile;
+  EXPECT_NE(areafile.find("AREADEF"), std::string::npos);
+}
+
+TEST_F(KorvedTest, WriteAreafileFailuresEndWithExitCode1) {
+  putLanguageFile(home_);
+  // No area, address or name: the configuration is unusable, nothing is written.
+  std::ofstream(work_ / "empty.cfg") << "; nothing\n";
+  Result r = run(korved_, {"-w", "-c", "empty.cfg"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("No message areas are configured.\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Writing the areafile"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "\nKorvane/386 1.51.1\n");
+
+  // A data directory that cannot be written: text 172 and exit code 1.
+  std::ofstream(work_ / "one.cfg") << "Address 2:240/5853.7\nUserName \"Test User\"\n"
+                                   << "DataPath " << (work_ / "missing" / "dir").string() << "\n"
+                                   << "AreaDef LOCAL \"Local\" A Local Fido " << work_.string() << "/local .\n";
+  r = run(korved_, {"-w", "-c", "one.cfg"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("Cannot write file "), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// The editor's lifetime after start-up: screen and keyboard, the status
+// line, the load phase under the start-up window, the top-level loop over
+// the area list and the shutdown.
+//
+// Without a terminal on standard input and output the editor only runs
+// with -w: it then writes the areafile headless (runAreafileMode: status
+// and report texts on standard error, nothing waits for a key). Without a
+// terminal and without -w it prints language text 8 to standard error and
+// ends with exit code 1 before reading the configuration. With a terminal,
+// -w shows the start-up window and its status texts while the areafile is
+// written, and ends after the load phase.
+//
+// A hang-up (the terminal goes away) ends the program through the normal
+// shutdown, without prompts: the state files are still written.
+#pragma once
+
+#include <string>
+
+// Runs everything after start-up; returns the program's exit code.
+int runEditor();
+
+// True when both standard input and standard output are terminals.
+bool haveTerminal();
+
+// The status text: on the status line, or headless on standard error.
+void setStatusText(const std::string& text);

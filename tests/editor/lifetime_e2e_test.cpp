@@ -1,0 +1,304 @@
+// The editor's lifetime in a terminal, on the demo setup that mkdemo
+// writes: the start-up window, the area list with its counts, moving,
+// searching, tagging, list modes, the scan, opening an area and quitting,
+// with the exit banner and code on the user's screen afterwards.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editor/config/areacomplete.h"
+#include "editor/config/arealist.h"
+#include "editor/config/reader.h"
+#include "editor/config/settings.h"
+#include "editor/msgbase/factory/openbase.h"
+#include "editor/config/baseoptions.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// True when line holds n as a number of its own (a blank before it, no
+// digit after it).
+bool hasNumber(const std::string& line, std::int64_t n) {
+  const std::string t = " " + std::to_string(n);
+  for (auto at = line.find(t); at != std::string::npos; at = line.find(t, at + 1)) {
+    const std::size_t end = at + t.size();
+    if (end == line.size() || line[end] < '0' || line[end] > '9') return true;
+  }
+  return false;
+}
+
+struct AreaCounts {
+  std::int32_t count = 0;
+  std::int32_t lastread = 0;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The demo setup is made once for all tests; each test works on a copy.
+const fs::path& pristineDemo() {
+  static const fs::path dir = [] {
+    const fs::path d = fs::temp_directory_path() / ("kvdemo-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    const std::string cmd = std::string(KORVANE_BIN_DIR) + "/mkdemo '" + d.string() + "' >/dev/null";
+    if (std::system(cmd.c_str()) != 0) return fs::path();
+    return d;
+  }();
+  return dir;
+}
+
+class LifetimeE2E : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_FALSE(pristineDemo().empty()) << "mkdemo failed";
+    root = fs::temp_directory_path() /
+           ("kvlife-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "home");
+    // mkdemo writes absolute paths into the configuration: rewrite them.
+    fs::copy(pristineDemo(), root / "demo", fs::copy_options::recursive);
+    std::string cfg = slurp(root / "demo" / "korved.cfg");
+    for (std::size_t at; (at = cfg.find(pristineDemo().string())) != std::string::npos;)
+      cfg.replace(at, pristineDemo().string().size(), (root / "demo").string());
+    config = cfg;
+  }
+  void TearDown() override {
+    session.reset();
+    if (!root.empty()) fs::remove_all(root);
+  }
+
+  // Writes the configuration (with extra lines) and the key file
+  // additions, then starts korved in a terminal of the given size.
+  void start(const std::string& extraConfig = "", const std::string& extraKeys = "", int w = 80, int h = 25,
+             const std::string& size = "") {
+    std::ofstream(root / "demo" / "korved.cfg", std::ios::trunc) << config << extraConfig;
+    if (!extraKeys.empty()) std::ofstream(root / "demo" / "zephkeys.cfg", std::ios::app) << extraKeys;
+    session = std::make_unique<e2e::TmuxSession>(w, h);
+    const std::string korved = std::string(KORVANE_BIN_DIR) + "/korved";
+    ASSERT_TRUE(session->start({"/bin/sh", "-c", "cd \"$2\" && \"$0\" -c \"$1\" $3; echo \"EXIT=$?\"", korved,
+                                (root / "demo" / "korved.cfg").string(), root.string(), size},
+                               {"KORVANE_HOME=" + (root / "home").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
+  }
+
+  // The line of the screen that holds text (empty when none does).
+  std::string lineWith(const std::string& screen, const std::string& text) {
+    for (const std::string& l : e2e::lines(screen))
+      if (l.find(text) != std::string::npos) return l;
+    return {};
+  }
+  std::string statusLine() {
+    const auto l = e2e::lines(session->capture());
+    return l.size() >= 25 ? l[24] : std::string();
+  }
+  // The tag the status line names ("...TAG: lastread ..."), or "".
+  std::string statusTag() {
+    const std::string l = statusLine();
+    const auto end = l.find(": lastread");
+    if (end == std::string::npos) return {};
+    std::size_t begin = l.rfind("\u2502", end);  // after the banner's bar
+    begin = begin == std::string::npos ? 0 : begin + std::string("\u2502").size();
+    const auto blank = l.rfind(' ', end);
+    if (blank != std::string::npos && blank + 1 > begin) begin = blank + 1;
+    return l.substr(begin, end - begin);
+  }
+  bool waitStatus(const std::string& text) {
+    return session->waitFor([&](const std::string& s) {
+      const auto l = e2e::lines(s);
+      return l.size() >= 25 && l[24].find(text) != std::string::npos;
+    });
+  }
+
+  // Count and lastread of every area of the demo, read from the bases.
+  std::map<std::string, AreaCounts> demoCounts() {
+    std::map<std::string, AreaCounts> counts;
+    EXPECT_TRUE(readConfig((root / "demo" / "korved.cfg").string()));
+    EXPECT_TRUE(completeAreaList(areaList(), ::config()));
+    const MsgBaseOptions opt = msgBaseOptionsFrom(::config());
+    for (const AreaRecord& a : areaList().areas) {
+      if (a.isSeparator()) continue;
+      auto base = openMsgBase(a, opt);
+      EXPECT_TRUE(base && base->open()) << a.tag;
+      if (!base) continue;
+      counts[a.tag] = {base->msgCount(), base->getLastRead()};
+      base->close();
+    }
+    return counts;
+  }
+
+  fs::path root;
+  std::string config;
+  std::unique_ptr<e2e::TmuxSession> session;
+};
+
+TEST_F(LifetimeE2E, StartUpWindowThenAreaListWithCountsAndExitBanner) {
+  // A tiny Hudson warning size keeps the start-up window up behind the box.
+  start("HudsonSizeWarn 1\n");
+  ASSERT_TRUE(session->waitForText("has grown past")) << session->capture();
+  std::string screen = session->capture();
+  EXPECT_NE(screen.find("Korvane/386 1.51.1"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("FidoNet mail reader"), std::string::npos);
+  EXPECT_NE(screen.find("\u2554\u2550\u2550\u2550\u2557"), std::string::npos) << "the logo's O";
+  session->sendKeys({"Enter"});
+
+  const auto counts = demoCounts();
+  ASSERT_GE(counts.size(), 4u);
+  // The start-up scan fills in every count and unread count.
+  ASSERT_TRUE(session->waitFor([&](const std::string& s) {
+    for (const auto& [tag, c] : counts)
+      if (!hasNumber(lineWith(s, tag), c.count)) return false;
+    return true;
+  }, 10000)) << session->capture();
+  screen = session->capture();
+  EXPECT_NE(screen.find("Description"), std::string::npos);
+  int unreadAreas = 0;
+  for (const auto& [tag, c] : counts) {
+    const std::string line = lineWith(screen, tag);
+    const bool unread = c.count > 0 && c.lastread < c.count;
+    unreadAreas += unread;
+    EXPECT_TRUE(hasNumber(line, unread ? c.count - c.lastread : 0)) << line;
+    EXPECT_EQ(line.find("\u25BA") != std::string::npos, unread) << line;
+  }
+  EXPECT_GT(unreadAreas, 0) << "the demo has unread areas";
+  const AreaCounts& current = counts.at(statusTag());
+  EXPECT_NE(statusLine().find(": lastread " + std::to_string(current.lastread) + " of " +
+                              std::to_string(current.count)),
+            std::string::npos)
+      << statusLine();
+
+  session->sendKeys({"Escape"});
+  ASSERT_TRUE(session->waitForText("Leave Korvane?"));
+  session->sendKeys({"y"});
+  ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
+  screen = session->capture();
+  EXPECT_NE(screen.find("Korvane/386 1.51.1\nEXIT=0"), std::string::npos) << screen;
+  EXPECT_TRUE(fs::exists(root / "demo" / "zephlast.dat"));
+}
+
+TEST_F(LifetimeE2E, MovingSearchingTaggingAndListModes) {
+  start("", "F7 AreaShowAll\nF8 AreaShowUnread\n");
+  ASSERT_TRUE(session->waitForText("Description"));
+  const auto counts = demoCounts();
+  ASSERT_TRUE(session->waitFor([&](const std::string& s) { return s.find(": lastread") != std::string::npos; }));
+  const std::string first = statusLine();
+  session->sendKeys({"Down"});
+  ASSERT_TRUE(session->waitFor([&](const std::string&) { return statusLine() != first; }));
+
+  // Typing part of a tag selects it: the last tag whose first letters no
+  // other tag has.
+  std::string target, typed;
+  for (const auto& [tag, n] : counts) {
+    const std::string head = tag.substr(0, std::min<std::size_t>(tag.size(), 7));
+    bool unique = true;
+    for (const auto& [other, m] : counts)
+      if (other != tag && other.find(head) != std::string::npos) unique = false;
+    if (unique) target = tag, typed = head;
+  }
+  ASSERT_FALSE(target.empty());
+  session->sendText(typed);
+  ASSERT_TRUE(waitStatus(target + ":")) << statusLine();
+
+  // Space tags it (the tag mark appears) and moves on; Alt-T lists the
+  // tagged areas only.
+  session->sendKeys({"Space"});
+  ASSERT_TRUE(session->waitFor([&](const std::string& s) {
+    return lineWith(s, target).find("\u25A0") != std::string::npos;
+  })) << session->capture();
+  session->sendKeys({"M-t"});
+  ASSERT_TRUE(session->waitFor([&](const std::string& s) {
+    for (const auto& [tag, n] : counts)
+      if ((lineWith(s, tag).empty()) != (tag != target)) return false;
+    return true;
+  })) << session->capture();
+  session->sendKeys({"F7"});
+  ASSERT_TRUE(session->waitFor([&](const std::string& s) {
+    for (const auto& [tag, n] : counts)
+      if (lineWith(s, tag).empty()) return false;
+    return true;
+  })) << session->capture();
+
+  // Esc asks first; "n" stays, Ctrl-Q leaves without asking.
+  session->sendKeys({"Escape"});
+  ASSERT_TRUE(session->waitForText("Leave Korvane?"));
+  session->sendKeys({"n"});
+  ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("Leave Korvane?") == std::string::npos; }));
+  session->sendKeys({"C-q"});
+  ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
+}
+
+TEST_F(LifetimeE2E, ScanCommandAndOpeningAnArea) {
+  // Without the start-up scan the counts are unknown until Alt-S.
+  std::string cfg = config;
+  for (const char* line : {"AreaScan *\n", "AreaPmScan *\n"}) {
+    const auto at = cfg.find(line);
+    if (at != std::string::npos) cfg.erase(at, std::string(line).size());
+  }
+  config = cfg;
+  start();
+  ASSERT_TRUE(session->waitForText("Description"));
+  const auto counts = demoCounts();
+  const auto& [tag, n] = *counts.begin();
+  ASSERT_TRUE(session->waitFor([&](const std::string& s) { return lineWith(s, tag).find(" - ") != std::string::npos; }))
+      << session->capture();
+  session->sendKeys({"M-s"});
+  ASSERT_TRUE(session->waitFor([&](const std::string& s) {
+    for (const auto& [t, c] : counts)
+      if (!hasNumber(lineWith(s, t), c.count)) return false;
+    return true;
+  }, 10000)) << session->capture();
+
+  // Enter opens the current area: its tag and count in a box, then back.
+  session->sendKeys({"Home"});
+  ASSERT_TRUE(session->waitFor([&](const std::string&) { return statusLine().find(": lastread") != std::string::npos; }));
+  const std::string current = statusTag();
+  ASSERT_EQ(counts.count(current), 1u) << statusLine();
+  session->sendKeys({"Enter"});
+  ASSERT_TRUE(session->waitForText("Area " + current + ": " + std::to_string(counts.at(current).count) +
+                                   " messages."))
+      << session->capture();
+  session->sendKeys({"Enter"});
+  ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find(" messages.") == std::string::npos; }));
+  session->sendKeys({"C-q"});
+  ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
+}
+
+TEST_F(LifetimeE2E, WriteAreafileInATerminalEndsWithoutTheAreaList) {
+  start("", "", 80, 25, "-w");
+  ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
+  EXPECT_EQ(session->capture().find("Description"), std::string::npos);
+  EXPECT_NE(session->capture().find("Korvane/386 1.51.1\nEXIT=0"), std::string::npos) << session->capture();
+  EXPECT_EQ(slurp(root / "demo" / "areafile.inc").rfind("; Areafile created by Korvane 1.51.1\n", 0), 0u);
+}
+
+TEST_F(LifetimeE2E, CommandLineScreenSizeWinsOverTheTerminal) {
+  // The terminal is larger; the editor draws exactly 132 x 50.
+  start("", "", 140, 52, "-sw 132 -sh 50");
+  ASSERT_TRUE(session->waitForText("Description")) << session->capture();
+  ASSERT_TRUE(session->waitFor([](const std::string& s) {
+    const auto l = e2e::lines(s);
+    return l.size() > 49 && l[49].find(": lastread") != std::string::npos;
+  })) << session->capture();
+  const auto l = e2e::lines(session->capture());
+  EXPECT_EQ(l[0].rfind("\u2510"), l[0].size() - 3) << "top right corner in column 131";
+  EXPECT_EQ(l[48].find("\u2514"), 0u) << "bottom border in row 48";
+  EXPECT_EQ(l[50].find_first_not_of(' '), std::string::npos) << "nothing below row 49";
+  session->sendKeys({"C-q"});
+  ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
+}
+
+}  // namespace
