@@ -8,7 +8,7 @@ namespace {
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Reads one width specification (the text between the brackets) into column.
+// Reads one width form (the text between the brackets) into column.
 void readWidthSpec(std::string_view spec, AreaColumn& column, int defaultWidth) {
   long width = 0;
   bool addDefault = false;

@@ -1,7 +1,7 @@
 // The column layout of the area list window.
 //
 // A layout text is read from left to right. A column letter (any case) is a
-// column, optionally followed by a width specification in square brackets;
+// column, optionally followed by a width form in square brackets;
 // every other character is written unchanged, "%" included: the layout is
 // never used as a printf format, so a user's layout cannot make the window
 // read arguments that are not there.
@@ -20,7 +20,7 @@
 //   T  character 254 when tagged                                    1
 // Other letters are plain characters.
 //
-// Width specification: digits give the width, "*" adds the default width,
+// Width form: digits give the width, "*" adds the default width,
 // "-" aligns left (else right), "l" lower-cases and "u" upper-cases the
 // text. A width of 0 (or none) is the default width; widths above 120 are
 // cut to 120. A column's text is cut or padded to exactly its width.
