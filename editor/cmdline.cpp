@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/strutil.h"
 #include "editor/tui/program.h"
 
 namespace {
@@ -22,15 +23,9 @@ constexpr OptionName kOptions[] = {
     {"sh", "-screenheight", Option::ScreenHeight},
 };
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 const OptionName* findOption(std::string_view name) {
   for (const OptionName& o : kOptions)
-    if (equalsIgnoreCase(name, o.shortName) || equalsIgnoreCase(name, o.longName)) return &o;
+    if (iequals(name, o.shortName) || iequals(name, o.longName)) return &o;
   return nullptr;
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/strutil.h"
+
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Reads one width form (the text between the brackets) into column.
 void readWidthSpec(std::string_view spec, AreaColumn& column, int defaultWidth) {
@@ -46,7 +46,7 @@ std::string baseLocator(const AreaRecord& area) {
 }  // namespace
 
 bool isAreaColumnLetter(char c) {
-  switch (upper(c)) {
+  switch (toUpperAscii(c)) {
     case 'A': case 'B': case 'D': case 'E': case 'G':
     case 'L': case 'M': case 'N': case 'P': case 'T':
       return true;
@@ -56,7 +56,7 @@ bool isAreaColumnLetter(char c) {
 }
 
 int areaColumnDefaultWidth(char letter, std::int32_t screenWidth) {
-  switch (upper(letter)) {
+  switch (toUpperAscii(letter)) {
     case 'A': case 'B': return 4;
     case 'D': return std::max(1, (screenWidth - 80) / 2 + 34);
     case 'E': return std::max(1, (screenWidth - 80) / 2 + 18);
@@ -78,7 +78,7 @@ AreaLayout parseAreaLayout(std::string_view layout, std::int32_t screenWidth) {
       continue;
     }
     AreaColumn column;
-    column.letter = upper(c);
+    column.letter = toUpperAscii(c);
     const int defaultWidth = areaColumnDefaultWidth(column.letter, screenWidth);
     column.width = defaultWidth;
     if (i < layout.size() && layout[i] == '[') {
@@ -94,7 +94,7 @@ AreaLayout parseAreaLayout(std::string_view layout, std::int32_t screenWidth) {
 
 std::string areaColumnValue(char letter, const AreaRecord& area, bool columnSwitch) {
   const bool scanned = (area.flags & areaflag::kScanned) != 0;
-  switch (upper(letter)) {
+  switch (toUpperAscii(letter)) {
     case 'A':
       return columnSwitch ? baseLocator(area) : std::to_string(area.number);
     case 'B':
@@ -140,8 +140,8 @@ std::string formatAreaRow(const AreaLayout& layout, const AreaRecord& area, bool
     const auto w = static_cast<std::size_t>(column.width);
     if (value.size() > w) value.resize(w);  // precision cuts from the end
     for (char& c : value) {
-      if (column.textCase == AreaColumn::Case::Lower) c = lower(c);
-      if (column.textCase == AreaColumn::Case::Upper) c = upper(c);
+      if (column.textCase == AreaColumn::Case::Lower) c = toLowerAscii(c);
+      if (column.textCase == AreaColumn::Case::Upper) c = toUpperAscii(c);
     }
     const std::string pad(w - value.size(), ' ');
     row += column.left ? value + pad : pad + value;
@@ -151,7 +151,7 @@ std::string formatAreaRow(const AreaLayout& layout, const AreaRecord& area, bool
 }
 
 int areaColumnHeadingText(char letter) {
-  switch (upper(letter)) {
+  switch (toUpperAscii(letter)) {
     case 'A': case 'B': return 55;
     case 'D': return 56;
     case 'L': return 57;

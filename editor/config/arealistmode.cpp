@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/strutil.h"
+
 namespace arealist {
 
 namespace {
@@ -35,8 +37,6 @@ std::size_t settle(std::span<const AreaRecord> areas, const Rows& rows, std::siz
   r = seek(areas, rows, row, -dir);
   return r < rows.size() ? r : row;
 }
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -163,7 +163,7 @@ std::size_t searchArea(std::span<const AreaRecord> areas, const Rows& rows, std:
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!isArea(areas, rows, r)) continue;
     std::string tag = areas[rows[r]].tag;
-    for (char& c : tag) c = upper(c);
+    for (char& c : tag) c = toUpperAscii(c);
     const std::size_t pos = tag.find(search);
     if (pos != std::string::npos && pos < bestPos) {
       best = r;

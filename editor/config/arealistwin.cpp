@@ -52,7 +52,6 @@ constexpr int kKeyBackspace = 0x0E08;
 constexpr std::int32_t kSearchColumn = 55;
 constexpr std::size_t kMaxSearch = 49;
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -262,7 +261,7 @@ void AreaListWindow::key(int code) {
     const auto ch = static_cast<unsigned char>(code & 0xFF);
     if (ch < 0x20 || ch == 0x7F) return;  // not a character
     if (search_.size() >= kMaxSearch) return;
-    search_.push_back(upper(static_cast<char>(ch)));
+    search_.push_back(toUpperAscii(static_cast<char>(ch)));
   }
   if (!search_.empty()) moveTo(arealist::searchArea(areas_, rows_, cur_, search_), 0);
 }

@@ -3,19 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-namespace {
+#include "common/strutil.h"
 
-// Case-insensitive three-way comparison (ASCII letters only).
-int compareText(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
+namespace {
 
 // Place of a code in the order list, or -1.
 std::ptrdiff_t placeOf(std::int32_t code, std::span<const std::int32_t> order) {
@@ -45,18 +35,18 @@ void sortAreas(std::vector<AreaRecord>& areas, int mode, std::span<const std::in
     int c = 0;
     switch (mode) {
       case 1:
-        if ((c = group(a, b)) == 0 && (c = compareText(a.tag, b.tag)) == 0) c = compareText(a.description, b.description);
+        if ((c = group(a, b)) == 0 && (c = icompare(a.tag, b.tag)) == 0) c = icompare(a.description, b.description);
         break;
       case 2:
         if ((c = group(a, b)) == 0 && (c = int(b.isSeparator()) - int(a.isSeparator())) == 0 &&
-            (c = compareText(a.description, b.description)) == 0)
-          c = compareText(a.tag, b.tag);
+            (c = icompare(a.description, b.description)) == 0)
+          c = icompare(a.tag, b.tag);
         break;
       case 3:
-        if ((c = compareText(a.tag, b.tag)) == 0) c = compareText(a.description, b.description);
+        if ((c = icompare(a.tag, b.tag)) == 0) c = icompare(a.description, b.description);
         break;
       case 4:
-        if ((c = compareText(a.description, b.description)) == 0) c = compareText(a.tag, b.tag);
+        if ((c = icompare(a.description, b.description)) == 0) c = icompare(a.tag, b.tag);
         break;
       case 5:
         c = a.savedOrder == b.savedOrder ? 0 : (a.savedOrder < b.savedOrder ? -1 : 1);
