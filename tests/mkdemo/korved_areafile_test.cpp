@@ -84,7 +84,7 @@ TEST_F(KorvedAreafileTest, WritesTheAreafileHeadless) {
   EXPECT_EQ(r.err, "Reading configuration...\nConfiguration read.\nWriting the areafile...\n");
 
   const std::vector<std::string> lines = areafileLines();
-  ASSERT_EQ(lines.size(), 2u + 3u + 9u);
+  ASSERT_EQ(lines.size(), 2u + 3u + 10u);
   EXPECT_EQ(lines[0], "; Areafile created by Korvane 1.51.1");
   EXPECT_EQ(lines[1], "");
   // Group sort (the default) in the configured group order: netmail,
@@ -101,7 +101,8 @@ TEST_F(KorvedAreafileTest, WritesTheAreafileHeadless) {
   EXPECT_EQ(std::vector<std::string>(firstWords.begin() + 2, firstWords.end()),
             (std::vector<std::string>{"AREASEP N", "AREADEF NET.ARCHIVE", "AREADEF NETMAIL", "AREASEP E",
                                       "AREADEF FIDO.GENERAL", "AREADEF LINUX.USER", "AREADEF MODEM.TALK",
-                                      "AREADEF R24.SYSOP", "AREADEF TECH.HELP", "AREASEP L", "AREADEF LOCAL.BBS",
+                                      "AREADEF R24.SYSOP", "AREADEF TECH.HELP", "AREADEF TREFFPUNKT",
+                                      "AREASEP L", "AREADEF LOCAL.BBS",
                                       "AREADEF LOCAL.NOTES"}));
   EXPECT_EQ(lines[6], want);
   std::snprintf(want, sizeof want, "AREADEF %-14s %-44s %5s %-5s %-7s %-*s %s (%s) \"\"", "NETMAIL",

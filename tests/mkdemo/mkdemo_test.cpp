@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/config/charmaps.h"
 #include "editor/msgbase/create.h"
+#include "editor/msgbase/ctrlline.h"
 #include "editor/msgbase/jam_crc.h"
 #include "editor/msgbase/msgbase.h"
 
@@ -45,6 +47,7 @@ constexpr Bases kAreas[] = {
     {"TECH.HELP", baseformat::kHudson, "bases/hudson", 2, areakind::kEcho},
     {"LOCAL.NOTES", baseformat::kJam, "bases/notes", 0, areakind::kLocal},
     {"LOCAL.BBS", baseformat::kHudson, "bases/hudson", 3, areakind::kLocal},
+    {"TREFFPUNKT", baseformat::kJam, "bases/treff", 0, areakind::kEcho},
 };
 
 constexpr char kUser[] = "Mara Lindqvist";
@@ -160,6 +163,30 @@ TEST_F(MkdemoTest, AreasOpenWithThreadsKludgesAndLastread) {
   EXPECT_GE(unreadAreas, 3);
   EXPECT_EQ(formats.size(), 4u);
   EXPECT_EQ(kinds.size(), 3u);
+}
+
+// The Latin-1 echo stores ISO 8859-1 bytes under a CHRS line, and the maps
+// copied into the setup turn them into code page 437 for reading.
+TEST_F(MkdemoTest, LatinOneAreaReadsThroughTheCopiedMaps) {
+  const fs::path dir = root_ / "demo";
+  ASSERT_EQ(runMkdemo(dir), 0);
+  CharMaps maps;
+  ASSERT_EQ(maps.load(dir.string()), CharMaps::LoadStatus::kOk);
+  ASSERT_NE(maps.findReadMap("LATIN-1 2"), nullptr);
+
+  auto base = openArea(dir, kAreas[std::size(kAreas) - 1]);
+  ASSERT_TRUE(base);
+  ASSERT_GE(base->msgCount(), 8);
+  ASSERT_TRUE(base->selectMsg(1));
+  ASSERT_TRUE(base->readMsg(readflag::kText));
+  MsgRecord& r = base->record;
+  EXPECT_EQ(std::string(fieldView(r.from)), "J\xFCrgen Wei\xDF");  // as stored: Latin-1
+  parseControlLines(r, r.bodyLines.head(), baseformat::kJam);
+  EXPECT_EQ(std::string(fieldView(r.charset)), "LATIN-1 2");
+  ASSERT_EQ(translateMsg(maps, r, MapDirection::kRead), 1);
+  EXPECT_EQ(std::string(fieldView(r.from)), "J\x81rgen Wei\xE1");   // code page 437
+  EXPECT_EQ(std::string(fieldView(r.subject)), "Gr\x81\xE1" "e aus K\x94ln");
+  base->releaseMsg();
 }
 
 TEST_F(MkdemoTest, SameContentEveryRunAndAFinishedSetupIsKept) {

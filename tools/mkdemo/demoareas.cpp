@@ -170,6 +170,108 @@ constexpr AreaPlan kPlans[] = {
      "bases/hudson", 3, 12, 50},
 };
 
+// UTF-8 source text to ISO 8859-1 bytes: the Latin-1 area stores its text
+// the way a Western European sender's editor wrote it. Only characters of
+// Latin-1 are used in the table below.
+std::string latin1(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0xC2 && c <= 0xC3 && i + 1 < utf8.size()) {
+      out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+struct LatinMessage {
+  const char* from;
+  const char* address;
+  const char* to;
+  const char* subject;
+  int parent;
+  const char* body[4];
+};
+
+// A small German and French echo whose senders write ISO 8859-1 and say so
+// with a CHRS line, so the charset maps have something to translate.
+constexpr LatinMessage kLatinMessages[] = {
+    {"Jürgen Weiß", "2:240/5832", "All", "Grüße aus Köln", -1,
+     {"Schöne Grüße an alle Leser dieser Echo!", "Die Straßenbahn fährt heute wieder pünktlich.",
+      "Übrigens: das Treffen ist am Sonnabend.", nullptr}},
+    {"Hélène Dubois", "2:320/219", "Jürgen Weiß", "Re: Grüße aus Köln", 0,
+     {"Merci Jürgen, ça fait plaisir.", "Je viendrai peut-être à la réunion, si le train est à l'heure.",
+      nullptr, nullptr}},
+    {"José Núñez", "2:341/14", "All", "Año nuevo en la red", -1,
+     {"¡Feliz año nuevo a todos!", "El nodo de Málaga sigue en línea después de la mudanza.", nullptr, nullptr}},
+    {"Åsa Öberg", "2:203/412", "José Núñez", "Re: Año nuevo en la red", 2,
+     {"Gott nytt år från Göteborg!", "Här är det kallt, minus tolv grader.", nullptr, nullptr}},
+    {"Jürgen Weiß", "2:240/5832", "Hélène Dubois", "Café-Treffen à Paris", 1,
+     {"Hélène, wir könnten uns im Café an der Gare de l'Est treffen.", "Ich bringe die Disketten mit.",
+      nullptr, nullptr}},
+    {"Hélène Dubois", "2:320/219", "Mara Lindqvist", "Question sur les points", -1,
+     {"Bonjour Mara, ton point reçoit-il bien le courrier de la région 24 ?", "Amitiés de Lyon.", nullptr,
+      nullptr}},
+    {"Mara Lindqvist", "2:280/1027.4", "Hélène Dubois", "Re: Question sur les points", 5,
+     {"Ja, alles kommt an. Danke für die Nachfrage!", nullptr, nullptr, nullptr}},
+    {"Åsa Öberg", "2:203/412", "All", "Sonderzeichen: ä ö ü ß é è ñ", -1,
+     {"Test der Zeichen: äöü ÄÖÜ ß éèêë àâ ç ñ å ø æ ¿ ¡ « » £ ° ±",
+      "Wenn das hier richtig aussieht, stimmt die Übersetzung.", nullptr, nullptr}},
+    {"Jürgen Weiß", "2:240/5832", "Åsa Öberg", "Re: Sonderzeichen: ä ö ü ß é è ñ", 7,
+     {"Bei mir sieht alles richtig aus, auch das ß und die « Anführungszeichen ».", nullptr, nullptr,
+      nullptr}},
+    {"Hélène Dubois", "2:320/219", "Jürgen Weiß", "Re: Café-Treffen à Paris", 4,
+     {"D'accord pour le café, Jürgen. Samedi à 15 h ?", "À bientôt !", nullptr, nullptr}},
+};
+
+DemoArea makeLatinArea(const DemoUser& user, std::uint32_t& serial) {
+  DemoArea area;
+  area.tag = "TREFFPUNKT";
+  area.description = "German and French chat, written in Latin-1";
+  area.group = 'E';
+  area.kind = areakind::kEcho;
+  area.format = baseformat::kJam;
+  area.path = "bases/treff";
+  int i = 0;
+  for (const LatinMessage& lm : kLatinMessages) {
+    DemoMessage m;
+    m.from = latin1(lm.from);
+    m.orig = lm.address;
+    m.to = latin1(lm.to);
+    m.dest = user.boss;
+    m.subject = latin1(lm.subject);
+    m.parent = lm.parent;
+    m.written = std::tm{};
+    m.written.tm_year = 126;
+    m.written.tm_mon = 10;
+    m.written.tm_mday = 2 + i * 3;
+    m.written.tm_hour = 8 + i;
+    m.written.tm_min = 5 * i;
+    m.attr = m.from == user.name ? (attr::kLoc | attr::kSnt) : attr::kRcv;
+    m.control.push_back("MSGID: " + m.orig + " " + hex8(serial));
+    serial += 0x1d3u;
+    if (m.parent >= 0) {
+      for (const std::string& c : area.messages[static_cast<std::size_t>(m.parent)].control)
+        if (c.rfind("MSGID: ", 0) == 0) m.control.push_back("REPLY: " + c.substr(7));
+    }
+    m.control.push_back("CHRS: LATIN-1 2");
+    for (const char* line : lm.body)
+      if (line) m.body.push_back(latin1(line));
+    m.body.push_back("");
+    m.body.push_back("--- PointEd 0.9");
+    m.body.push_back(" * Origin: " + latin1("Café Fido") + " (" + m.orig + ")");
+    const std::string from = netNode(m.orig);
+    m.body.push_back(from == "280/1027" ? "SEEN-BY: 280/1027" : "SEEN-BY: 280/1027 " + from);
+    m.body.push_back("\x01PATH: " + (from == "280/1027" ? from : from + " 280/1027"));
+    area.messages.push_back(std::move(m));
+    ++i;
+  }
+  area.lastread = 3;
+  return area;
+}
+
 }  // namespace
 
 DemoSetup makeDemoSetup() {
@@ -286,5 +388,6 @@ DemoSetup makeDemoSetup() {
     s.areas.push_back(std::move(area));
     ++areaIndex;
   }
+  s.areas.push_back(makeLatinArea(s.user, serial));
   return s;
 }

@@ -1,5 +1,5 @@
 // mkdemo DIR: writes a complete demo point setup into DIR (korved.cfg, the
-// language and key files, and message areas of all four base formats filled
+// language, key and charset map files, and message areas of all four base formats filled
 // with a few hundred messages). Nothing is done when DIR already holds a
 // finished setup, so `make run` stays quick; delete DIR to get a fresh one.
 #include <unistd.h>
@@ -22,7 +22,7 @@ namespace {
 // Written last: it means the setup is complete. A setup of another
 // version of the tool is made again.
 constexpr char kStampName[] = ".mkdemo-done";
-constexpr char kStampText[] = "mkdemo 2\n";
+constexpr char kStampText[] = "mkdemo 3\n";
 
 int fail(const std::string& what) {
   std::fprintf(stderr, "mkdemo: %s\n", what.c_str());
@@ -70,8 +70,11 @@ int main(int argc, char** argv) {
   }
   if (!writeWholeFile(dir + "/korved.cfg", demoConfigText(setup, dir))) return fail("cannot write korved.cfg");
   if (!copyFile(MKDEMO_KEYFILE, dir + "/zephkeys.cfg")) return fail("cannot copy " + std::string(MKDEMO_KEYFILE));
-  const std::string lng = exeDir() + "/korved.lng";
-  if (!copyFile(lng, dir + "/korved.lng")) return fail("cannot copy " + lng);
+  // The language file and the charset maps are built beside the tool.
+  for (const char* name : {"korved.lng", "readmaps.dat", "writmaps.dat"}) {
+    const std::string from = exeDir() + "/" + name;
+    if (!copyFile(from, dir + "/" + name)) return fail("cannot copy " + from);
+  }
   if (!writeWholeFile(dir + "/" + kStampName, kStampText)) return fail("cannot write the stamp file");
   std::printf("mkdemo: %d areas with %d messages in %s\n", static_cast<int>(setup.areas.size()), messages,
               dir.c_str());
