@@ -1,17 +1,16 @@
 // The built korved as a process: usage text, language file failures and a
 // clean start-up, each with its exit code and exact output.
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/e2e/process_run.h"
 
 #include "common/le.h"
 
@@ -19,15 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using e2e::slurp;
+using Result = e2e::ProcessResult;
 
 class KorvedTest : public ::testing::Test {
  protected:
@@ -44,22 +36,11 @@ class KorvedTest : public ::testing::Test {
   // Runs a program with KORVANE_HOME set to home_ and work_ as current
   // directory, capturing both output streams.
   Result run(const std::string& program, std::vector<std::string> args) {
-    const fs::path outPath = root_ / "out.txt", errPath = root_ / "err.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(work_.c_str()) != 0) ::_exit(120);
-      ::setenv("KORVANE_HOME", home_.c_str(), 1);
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
-      ::_exit(121);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(outPath), slurp(errPath)};
+    e2e::ProcessSetup setup;
+    setup.scratch = root_;
+    setup.workDir = work_;
+    setup.env = {{"KORVANE_HOME", home_.string()}};
+    return e2e::runProcess(program, std::move(args), setup);
   }
 
   // A copy of korved alone in a directory, so that no language file is

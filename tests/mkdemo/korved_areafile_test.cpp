@@ -2,33 +2,25 @@
 // it writes areafile.inc into the data directory, prints only its banner
 // on standard output (no terminal control at all) and ends with 0; an
 // areafile that cannot be written ends with 1 and the report.
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/process_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using e2e::slurp;
+using Result = e2e::ProcessResult;
 
 class KorvedAreafileTest : public ::testing::Test {
  protected:
@@ -45,25 +37,11 @@ class KorvedAreafileTest : public ::testing::Test {
   // korved with standard input from /dev/null and both outputs in files:
   // no terminal anywhere, as under cron.
   Result korved(std::vector<std::string> args) {
-    const fs::path outPath = root_ / "out.txt", errPath = root_ / "err.txt";
-    const std::string program = std::string(KORVANE_BIN_DIR) + "/korved";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int in = ::open("/dev/null", O_RDONLY);
-      const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(120);
-      ::setsid();  // no controlling terminal either
-      ::setenv("KORVANE_HOME", (root_ / "home").c_str(), 1);
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
-      ::_exit(121);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(outPath), slurp(errPath)};
+    e2e::ProcessSetup setup;
+    setup.scratch = root_;
+    setup.noTerminal = true;
+    setup.env = {{"KORVANE_HOME", (root_ / "home").string()}};
+    return e2e::runProcess(std::string(KORVANE_BIN_DIR) + "/korved", std::move(args), setup);
   }
 
   std::vector<std::string> areafileLines() {
