@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/strutil.h"
+#include "editor/compose/readerstate.h"
 #include "editor/msgbase/msgbase.h"
 
 bool filterEntryMatches(const AreaFilter& entry, const MsgRecord& rec, bool netmailArea) {
@@ -29,7 +30,7 @@ int filterAction(const MsgRecord& rec, const AreaRecord& area) {
   for (const AreaFilter& f : area.settings->filters) {
     if (!filterEntryMatches(f, rec, netmail)) continue;
     int action = f.action;
-    if (action == filteraction::kDefault) action = area.settings->defaultFilterAction;
+    if (action == filteraction::kDefault) action = readerDefaultFilterAction(area);
     // A default of 4 would point back at itself: nothing to do.
     if (action < filteraction::kShow || action > filteraction::kSkip) return filteraction::kNone;
     return action;

@@ -29,7 +29,8 @@ enum class FilterVerdict { kShow, kHideText, kSkip };
 bool filterEntryMatches(const AreaFilter& entry, const MsgRecord& rec, bool netmailArea);
 
 // The action of the first matching entry of the area's filter list, with 4
-// resolved to the area's default action; kNone when nothing matched.
+// resolved to the area's default action (as the reader's default filter
+// menu left it); kNone when nothing matched.
 int filterAction(const MsgRecord& rec, const AreaRecord& area);
 
 // The verdict for a message: action 1 hides the text, 3 skips, 2 skips

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/compose/readerfilter.h"
+#include "editor/compose/readerstate.h"
 #include "editor/msgbase/msgbase.h"
 
 namespace {
@@ -73,6 +74,9 @@ TEST_F(ReaderFilterTest, FirstMatchWinsAndDefaultAction) {
   settings.defaultFilterAction = 1;
   const AreaRecord a = area();
   EXPECT_EQ(filterAction(msg, a), 1);
+  setReaderDefaultFilterAction(a, 3);  // the reader's menu changes it for the run
+  EXPECT_EQ(filterAction(msg, a), 3);
+  resetReaderState();
   settings.defaultFilterAction = 4;  // a default pointing at itself does nothing
   EXPECT_EQ(filterAction(msg, a), filteraction::kNone);
   settings.filters[1].action = -1;  // a matching "none" entry still ends the search
