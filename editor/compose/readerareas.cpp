@@ -84,6 +84,7 @@ int ReaderNav::switchArea(std::size_t index) {
   if (!b->open()) return b->error() != 0 ? b->error() : 1;
   current_.reset();
   leaveArea();
+  retired_.push_back(std::move(base_));
   base_ = std::move(b);
   index_ = index;
   next.lastread = base_->getLastRead();

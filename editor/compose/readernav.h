@@ -136,7 +136,9 @@ class ReaderNav {
   // lastread and unread flag (and its personal-mail count when its settings
   // ask for it) and is closed; the new one's position is its lastread and
   // that message is loaded. On failure returns the error code (1 when no
-  // base could be made) and nothing changes; 0 on success.
+  // base could be made) and nothing changes; 0 on success. The old base
+  // object stays alive, closed, as long as the navigator: windows of the
+  // area the reader came from may still refer to it.
   int switchArea(std::size_t index);
 
  private:
@@ -145,6 +147,7 @@ class ReaderNav {
   void leaveArea();
 
   std::unique_ptr<MsgBase> base_;
+  std::vector<std::unique_ptr<MsgBase>> retired_;  // closed bases of areas left
   std::vector<AreaRecord>* areas_;
   std::size_t index_;
   const MsgBaseOptions* options_;

@@ -65,7 +65,13 @@ inline void fill(const AreaRecord& a, const MsgBaseOptions& opt, const std::vect
     r.attr = m.attr;
     r.timesRead = m.timesRead;
     r.replyTo = m.replyTo;
-    r.bodyLines.append(m.text);
+    // One LINE per line, each with its line end.
+    for (std::size_t at = 0; at < m.text.size();) {
+      std::size_t end = m.text.find('\n', at);
+      end = end == std::string::npos ? m.text.size() : end + 1;
+      r.bodyLines.append(m.text.substr(at, end - at));
+      at = end;
+    }
     ASSERT_TRUE(base->writeMsg(0)) << a.tag;
   }
   if (lastread > 0) {

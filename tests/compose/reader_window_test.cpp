@@ -1,0 +1,237 @@
+// The reader window in memory: what the screen shows, scrolling, the
+// toggles, the end-of-area box and the exit codes, driven by commands and
+// scripted keys on real bases.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "editor/compose/reader.h"
+#include "editor/compose/readercmds.h"
+#include "editor/compose/readerstate.h"
+#include "editor/tui/language.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/compose/reader_support.h"
+#include "tests/tui/viewtest_util.h"
+
+using namespace readertest;
+using tui::testing_support::rowText;
+
+namespace {
+
+// The text of n lines "Line 1" ... "Line n".
+std::string numbered(int n) {
+  std::string t;
+  for (int i = 1; i <= n; ++i) t += "Line " + std::to_string(i) + "\n";
+  return t;
+}
+
+// Screen row of the reader's status line and its first text row.
+constexpr int kStatusRow = 4;
+constexpr int kFirstText = 5;
+constexpr int kTextRows = 19;  // rows 5 to 23 of an 80 x 25 screen
+
+class ReaderWindowTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    namespace fs = std::filesystem;
+    const fs::path copy = fs::temp_directory_path() / ("kvlng-reader-" + std::to_string(::getpid()));
+    fs::copy_file(fs::path(KORVANE_BIN_DIR) / "korved.lng", copy, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(programLanguage().loadFile(copy.string()), LanguageStatus::Ok);
+    fs::remove(copy);
+  }
+  void SetUp() override {
+    tui::screenInit(80, 25);
+    tui::testing_support::numberedPalette();
+    keys.install();
+    resetReaderState();
+    opt_.identities.push_back({"Mara Lindqvist", {}});
+    settings_.areaOptions = 0x04;  // end of area: nothing
+  }
+  void TearDown() override {
+    reader_.reset();
+    tui::keyBindings().setKeyReader(nullptr);
+    tui::screenEnd();
+    resetReaderState();
+  }
+
+  // Areas HOME (the given messages) and NEXT (two unread), a reader on HOME.
+  MessageReader& make(const std::vector<Msg>& msgs, std::int32_t start = 1) {
+    areas_ = {makeArea("HOME", dir_ / "home", baseformat::kJam, areakind::kEcho, &settings_),
+              makeSeparator(),
+              makeArea("NEXT", dir_ / "next", baseformat::kJam, areakind::kEcho, &settings_)};
+    fill(areas_[0], opt_, msgs);
+    fill(areas_[2], opt_, {{.text = "First of next\n"}, {}}, 1);
+    areas_[2].count = 2;
+    areas_[0].lastread = start;
+    reader_ = std::make_unique<MessageReader>(openArea(areas_[0], opt_), areas_, 0, opt_);
+    reader_->draw();
+    return *reader_;
+  }
+  std::int32_t cmd(std::uint16_t code) {
+    TEvent e;
+    e.command(code);
+    const std::int32_t r = reader_->handle(e);
+    if (r == 0) reader_->draw();
+    return r;
+  }
+  std::string textRow(int i) { return rowText(0, kFirstText + i, 80); }
+  std::string status() { return rowText(0, kStatusRow, 12); }
+
+  tui::testing_support::ScriptedKeys keys;
+  ScratchDir dir_;
+  MsgBaseOptions opt_;
+  AreaSettings settings_;
+  std::vector<AreaRecord> areas_;
+  std::unique_ptr<MessageReader> reader_;
+};
+
+TEST_F(ReaderWindowTest, EmptyAreaShowsNothingAndMovesNowhere) {
+  MessageReader& r = make({});
+  EXPECT_EQ(r.nav().current(), nullptr);
+  EXPECT_EQ(status().substr(2, 4), "100%");
+  EXPECT_EQ(cmd(readercmd::kNextMessage), 0);
+  EXPECT_EQ(cmd(readercmd::kToggleRead), 0);
+  EXPECT_EQ(cmd(readercmd::kThreadList), 0) << "needs a message";
+  EXPECT_EQ(cmd(readercmd::kMessageList), 153);
+}
+
+TEST_F(ReaderWindowTest, PercentageAndScrolling) {
+  MessageReader& r = make({{.text = numbered(kTextRows)}, {.text = numbered(40)}});
+  EXPECT_EQ(status().substr(2, 4), "100%") << "exactly the window height";
+  EXPECT_EQ(textRow(0).substr(0, 6), "Line 1");
+  EXPECT_EQ(cmd(readercmd::kNextMessage), 0);
+  EXPECT_EQ(r.nav().position(), 2);
+  EXPECT_EQ(status().substr(2, 3), "47%") << "19 of 40 lines";
+
+  cmd(readercmd::kLineDown);
+  EXPECT_EQ(r.top(), 1);
+  EXPECT_EQ(textRow(0).substr(0, 7), "Line 2 ");
+  EXPECT_EQ(textRow(kTextRows - 1).substr(0, 7), "Line 20");
+  cmd(readercmd::kLineUp);
+  EXPECT_EQ(textRow(0).substr(0, 7), "Line 1 ");
+  EXPECT_EQ(textRow(1).substr(0, 7), "Line 2 ");
+
+  cmd(readercmd::kPageDown);
+  EXPECT_EQ(r.top(), kTextRows - 1);
+  cmd(readercmd::kEnd);
+  EXPECT_EQ(r.top(), 40 - kTextRows);
+  EXPECT_EQ(textRow(kTextRows - 1).substr(0, 7), "Line 40");
+  EXPECT_EQ(status().substr(2, 4), "100%");
+  cmd(readercmd::kLineDown);
+  EXPECT_EQ(r.top(), 40 - kTextRows) << "never past the last page";
+  cmd(readercmd::kPageUp);
+  EXPECT_EQ(r.top(), 40 - 2 * kTextRows + 1);
+  // Page-down-or-next moves on once the end is shown.
+  cmd(readercmd::kEnd);
+  cmd(readercmd::kPageDownOrNext);
+  EXPECT_EQ(r.nav().position(), 2) << "last message, end-of-area behaviour 0";
+}
+
+TEST_F(ReaderWindowTest, KludgeToggleAndStatusMarks) {
+  MessageReader& r = make({{.text = "\x01MSGID: 2:240/5 1234abcd\nHello\n"}});
+  EXPECT_EQ(r.lines().size(), 1u);
+  EXPECT_EQ(status().substr(7, 4), "[  ]");
+  cmd(readercmd::kToggleKludges);
+  EXPECT_EQ(r.lines().size(), 2u);
+  EXPECT_EQ(status().substr(7, 4), "[K ]");
+  EXPECT_EQ(textRow(0)[0], '\x01') << "drawn as its glyph";
+  cmd(readercmd::kToggleKludgesHidden);
+  EXPECT_EQ(status().substr(7, 4), "[ H]");
+  EXPECT_EQ(r.lines().size(), 1u);
+}
+
+TEST_F(ReaderWindowTest, Rot13AndHexDump) {
+  make({{.text = "Uryyb jbeyq\n--- tear\n"}});
+  cmd(readercmd::kToggleRot13);
+  EXPECT_EQ(textRow(0).substr(0, 11), "Hello world");
+  EXPECT_EQ(textRow(1).substr(0, 8), "--- tear");
+  cmd(readercmd::kToggleRot13);
+  EXPECT_EQ(textRow(0).substr(0, 11), "Uryyb jbeyq");
+  cmd(readercmd::kToggleHex);
+  EXPECT_NE(reader_->lines().size(), 2u);
+  bool found = false;
+  for (int i = 0; i < kTextRows; ++i) found = found || textRow(i).find("55 72 79 79") != std::string::npos;
+  EXPECT_TRUE(found) << "the bytes of \"Uryy\"";
+}
+
+TEST_F(ReaderWindowTest, HiddenTextAndShowAnyway) {
+  AreaFilter hide;
+  hide.test = AreaFilter::kSubject;
+  hide.pattern = "secret";
+  hide.action = 1;
+  settings_.filters = {hide};
+  MessageReader& r = make({{.subject = "secret", .text = "Visible now\n"}});
+  EXPECT_FALSE(r.showingText());
+  EXPECT_NE(textRow(1).find(text(227)), std::string::npos);
+  cmd(readercmd::kShowAnyway);
+  EXPECT_EQ(textRow(0).substr(0, 11), "Visible now");
+}
+
+// The default bindings turn a digit into the go-to prompt with the digit
+// typed; "#n" asks for a message number.
+TEST_F(ReaderWindowTest, GotoNumberFromATypedDigit) {
+  tui::keyBindings().clear();
+  tui::keyBindings().loadDefaults();
+  MessageReader& r = make({{}, {}, {}});
+  const auto next = [&] {
+    TEvent e;
+    tui::keyBindings().getEvent(e, 'R');
+    return r.handle(e);
+  };
+  keys.keys = {0x0433, 0x1C0D};  // '3', Enter
+  EXPECT_EQ(next(), 0);
+  EXPECT_EQ(r.nav().position(), 3);
+  keys.keys = {0x0231, 0x0635, 0x1C0D, 0x1C0D};  // '1', '5', Enter, Enter on the box
+  EXPECT_EQ(next(), 0);
+  EXPECT_EQ(r.nav().position(), 3) << "there is no position 15";
+  EXPECT_TRUE(keys.keys.empty()) << "the box with text 148 took a key";
+  const std::string number = "#" + std::to_string(r.nav().base().posToNumber(1));
+  TEvent e;
+  e.command(readercmd::kGotoNumber);
+  keys.keys.clear();
+  for (char c : number) keys.keys.push_back(static_cast<unsigned char>(c));
+  keys.keys.push_back(0x1C0D);
+  r.handle(e);
+  EXPECT_EQ(r.nav().position(), 1);
+  tui::keyBindings().clear();
+}
+
+TEST_F(ReaderWindowTest, EndOfAreaBox) {
+  settings_.areaOptions = 0x44;  // behaviour 1: the box
+  MessageReader& r = make({{}, {}});
+  cmd(readercmd::kLastMessage);
+  // Any other key stays.
+  keys.keys = {0x1E61};
+  EXPECT_EQ(cmd(readercmd::kNextMessage), 0);
+  EXPECT_EQ(r.areaIndex(), 0u);
+  // Enter goes to the next area with unread mail, past the separator.
+  keys.keys = {0x1C0D};
+  EXPECT_EQ(cmd(readercmd::kNextMessage), 0);
+  EXPECT_EQ(r.areaIndex(), 2u);
+  EXPECT_EQ(r.listAreaIndex(), 2u);
+  EXPECT_EQ(textRow(0).substr(0, 13), "First of next");
+  EXPECT_EQ(areas_[0].lastread, 2) << "HOME was read to its end";
+  EXPECT_FALSE(areas_[0].flags & areaflag::kUnread);
+  // Backwards from the first message, Esc leaves towards the previous area.
+  keys.keys = {0x011B};
+  EXPECT_EQ(cmd(readercmd::kPrevMessage), 151);
+  EXPECT_EQ(r.areaIndex(), 2u);
+  EXPECT_EQ(r.listAreaIndex(), 0u);
+}
+
+TEST_F(ReaderWindowTest, LeavingCodes) {
+  MessageReader& r = make({{}});
+  EXPECT_EQ(cmd(readercmd::kMessageList), 153);
+  EXPECT_EQ(cmd(readercmd::kThreadList), 154);
+  EXPECT_EQ(cmd(readercmd::kLeaveArea), 151);
+  EXPECT_EQ(cmd(readercmd::kQuitNow), 32756);
+  keys.keys = {0x314E};  // 'N'
+  EXPECT_EQ(cmd(readercmd::kQuit), 0);
+  keys.keys = {0x1559};  // 'Y'
+  EXPECT_EQ(cmd(readercmd::kQuit), 32756);
+  (void)r;
+}
+
+}  // namespace
