@@ -1,9 +1,11 @@
 // One visit to an area, between the area list and the area's windows.
 //
-// The base of the area is made and opened for the visit and closed after
-// it. Until the message list and the reader exist, the visit shows the
-// area's tag and message count in a message box and goes back to the area
-// list.
+// The base of the area is made and opened for the visit. The message list
+// is created on it (taking the lastread position) and the visit alternates
+// between the list and the reader until one of them asks to go back to the
+// area list or to leave the program. The list is destroyed before the base
+// is closed (storing the lastread position); with the area's option, the
+// personal-mail count is taken on the way out.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // with the exit banner and code on the user's screen afterwards.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -262,17 +263,21 @@ TEST_F(LifetimeE2E, ScanCommandAndOpeningAnArea) {
     return true;
   }, 10000)) << session->capture();
 
-  // Enter opens the current area: its tag and count in a box, then back.
+  // Enter opens the current area in the message list, at its lastread
+  // message ("lastread/count" in the frame's top line); Esc goes back.
   session->sendKeys({"Home"});
   ASSERT_TRUE(session->waitFor([&](const std::string&) { return statusLine().find(": lastread") != std::string::npos; }));
   const std::string current = statusTag();
   ASSERT_EQ(counts.count(current), 1u) << statusLine();
+  const AreaCounts& here = counts.at(current);
+  ASSERT_GT(here.count, 0) << current;
+  const std::string place =
+      " " + std::to_string(std::max(here.lastread, 1)) + "/" + std::to_string(here.count) + " ";
   session->sendKeys({"Enter"});
-  ASSERT_TRUE(session->waitForText("Area " + current + ": " + std::to_string(counts.at(current).count) +
-                                   " messages."))
+  ASSERT_TRUE(session->waitFor([&](const std::string& s) { return e2e::lines(s)[0].find(place) != std::string::npos; }))
       << session->capture();
-  session->sendKeys({"Enter"});
-  ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find(" messages.") == std::string::npos; }));
+  session->sendKeys({"Escape"});
+  ASSERT_TRUE(session->waitForText("Description")) << session->capture();
   session->sendKeys({"C-q"});
   ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
 }

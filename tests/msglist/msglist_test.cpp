@@ -1,0 +1,189 @@
+// The message list window on the in-memory screen: the frame and its
+// title, rows, the end line, the header box option, the empty-list boxes,
+// the tag menu and its range dialog, the one-message thread, and the run
+// loop with the built-in key bindings.
+#include "editor/msgbase/list/msglist.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "editor/config/arealistwin.h"
+#include "editor/msgbase/list/liststate.h"
+#include "editor/tui/keybind.h"
+#include "tests/msglist/fakebase.h"
+#include "tests/msglist/langfixture.h"
+
+namespace {
+
+using msglist_test::FakeBase;
+using tui::testing_support::attrAt;
+using tui::testing_support::rowText;
+
+// True when some screen row holds text.
+bool onScreen(const std::string& text) {
+  for (std::int32_t y = 0; y < screenHeight; ++y)
+    if (rowText(0, y, screenWidth).find(text) != std::string::npos) return true;
+  return false;
+}
+
+class MessageListTest : public msglist_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    setPaletteEntry(83, 2);  // the list's frame style: double
+    settings.listOptions = listopt::kFast;
+    settings.areaOptions = 0;
+    settings.moreOptions = 0;
+    area.tag = "TEST";
+    area.type = 0x13;
+    area.settings = &settings;
+    keys.install();
+  }
+  void TearDown() override {
+    tui::keyBindings().setKeyReader(nullptr);
+    tui::keyBindings().clear();
+    ScreenTest::TearDown();
+  }
+  static TEvent cmd(std::uint16_t code) {
+    TEvent e;
+    e.command(code);
+    return e;
+  }
+  // Runs one command; the screens seen while it waited for keys are kept.
+  std::int32_t send(MessageList& w, std::uint16_t code) {
+    seen.clear();
+    keys.beforeKey = [this] {
+      std::string s;
+      for (std::int32_t y = 0; y < screenHeight; ++y) s += rowText(0, y, screenWidth) + "\n";
+      seen += s;
+    };
+    const std::int32_t r = w.handle(cmd(code));
+    w.draw();
+    return r;
+  }
+
+  FakeBase base{3};
+  AreaSettings settings;
+  AreaRecord area;
+  tui::testing_support::ScriptedKeys keys;
+  std::string seen;
+};
+
+TEST_F(MessageListTest, FrameTitleRowsAndTheEndLine) {
+  base.lastread = 2;
+  MessageList w(base, area);
+  w.begin();
+  w.draw();
+  // The frame spans rows 0-23; the title names the cursor's subject and place.
+  EXPECT_EQ(rowText(0, 0, 14), "\xC9\xCD Subject 2 \xCD");
+  EXPECT_EQ(rowText(70, 0, 10), "\xCD\xCD\xCD 2/3 \xCD\xBB");
+  EXPECT_EQ(attrAt(3, 0), 78);
+  EXPECT_EQ(rowText(0, 1, 16), "\xBA     1 Sender 1");
+  EXPECT_EQ(rowText(27, 1, 6), "Rcpt 1");
+  EXPECT_EQ(rowText(1, 3, 6), "     3");
+  EXPECT_EQ(rowText(1, 4, 78), std::string(78, '\xC4'));
+  EXPECT_EQ(rowText(1, 5, 78), std::string(78, ' '));
+  EXPECT_EQ(rowText(0, 23, 1), "\xC8");
+  // Unread rows; the cursor row in its own colours.
+  EXPECT_EQ(attrAt(2, 1), 81);
+  EXPECT_EQ(attrAt(2, 2), (79 & 0xF0) | (81 & 0x0F));
+}
+
+TEST_F(MessageListTest, HeaderBoxAboveTheList) {
+  settings.listOptions |= listopt::kHeaderBox;
+  base.lastread = 3;
+  {
+    MessageList w(base, area);
+    w.begin();
+    w.draw();
+    EXPECT_EQ(rowText(1, 0, 3), "Msg");
+    EXPECT_EQ(rowText(7, 0, 12), "3 of 3 (#30)");
+    EXPECT_EQ(rowText(1, 3, 15), "Subj  Subject 3");
+    EXPECT_EQ(rowText(0, 5, 1), "\xC9");
+    EXPECT_EQ(rowText(1, 6, 6), "     1");
+    EXPECT_EQ(w.model().pageRows(), 17);  // screen rows 6-22
+    EXPECT_EQ(rowText(0, 23, 1), "\xC8");
+  }
+  EXPECT_EQ(rowText(0, 0, 80), std::string(80, ' ')) << "the screen under the box is given back";
+}
+
+TEST_F(MessageListTest, EmptyListsShowTheirBoxAndReadStillOpensTheReader) {
+  FakeBase empty(0);
+  {
+    MessageList w(empty, area);
+    w.begin();
+    w.draw();
+    EXPECT_TRUE(onScreen("There are no messages in this area."));
+    EXPECT_EQ(send(w, listcmd::kLineDown), 0);
+    EXPECT_EQ(send(w, listcmd::kRead), CmdShowReader);
+  }
+  setListModeOf(area, listmode::kTagged);
+  area.listState[1] |= liststate::kShownBefore;
+  MessageList w(base, area);
+  w.begin();
+  w.draw();
+  EXPECT_TRUE(onScreen("No message is tagged."));
+}
+
+TEST_F(MessageListTest, ThreadOfOneMessageFallsBackToAllMessages) {
+  MessageList w(base, area);
+  w.begin();
+  keys.keys = {tui::kbEnter};
+  send(w, listcmd::kToggleThread);
+  EXPECT_NE(seen.find("This message has no replies and replies to nothing."), std::string::npos);
+  EXPECT_EQ(w.model().mode(), listmode::kAll);
+}
+
+TEST_F(MessageListTest, TagMenuAllClearAndRange) {
+  base.msgs.resize(2);
+  for (int i = 3; i <= 12; ++i) {
+    msglist_test::FakeMsg m;
+    m.number = static_cast<std::uint32_t>(i * 10);
+    base.msgs.push_back(m);
+  }
+  MessageList w(base, area);
+  w.begin();
+  keys.keys = {0x1E61};  // 'a': tag all
+  send(w, listcmd::kTagMenu);
+  EXPECT_NE(seen.find("Tag messages"), std::string::npos);
+  EXPECT_EQ(area.marks.size(), 12u);
+  keys.keys = {0x2E63};  // 'c': clear
+  send(w, listcmd::kTagMenu);
+  EXPECT_TRUE(area.marks.empty());
+
+  // A range: from 3 to 5.
+  keys.keys = {0x1372, 0x0433, tui::kbEnter, 0x0635, tui::kbEnter};
+  send(w, listcmd::kTagMenu);
+  EXPECT_EQ(area.marks, (std::vector<std::uint32_t>{30, 40, 50}));
+  EXPECT_NE(seen.find("First position"), std::string::npos);
+  // A bad range says so and tags nothing.
+  keys.keys = {0x1372, 0x0635, tui::kbEnter, 0x0635, tui::kbEnter, tui::kbEnter};
+  send(w, listcmd::kTagMenu);
+  EXPECT_NE(seen.find("That is not a valid range."), std::string::npos);
+  EXPECT_EQ(area.marks.size(), 3u);
+
+  // Show tagged: the cursor message is not tagged, so the first entry.
+  keys.keys = {0x1474};  // 't'
+  send(w, listcmd::kTagMenu);
+  EXPECT_EQ(w.model().mode(), listmode::kTagged);
+  EXPECT_EQ(w.model().cursorPosition(), 3);
+  EXPECT_EQ(rowText(0, 1, 2), "\xBA\x10");
+}
+
+TEST_F(MessageListTest, RunWithTheBuiltInKeysStoresTheCursorPosition) {
+  tui::keyBindings().loadDefaults();
+  base.lastread = 1;
+  MessageList w(base, area);
+  // Down, Down, F1 (its box closed with Enter), a command of a later
+  // version (its box closed), Esc back to the area list.
+  keys.keys = {tui::kbDown, tui::kbDown, 0x3B00, tui::kbEnter, 0x260C, tui::kbEnter, tui::kbEsc};
+  std::string screens;
+  keys.beforeKey = [&] { screens += rowText(0, 11, 80) + rowText(0, 12, 80) + rowText(0, 13, 80); };
+  EXPECT_EQ(w.run(), CmdBackToAreas);
+  EXPECT_EQ(area.lastread, 3);
+  EXPECT_NE(screens.find("The help file is not installed."), std::string::npos);
+  EXPECT_NE(screens.find("This function is not available yet."), std::string::npos);
+}
+
+}  // namespace
