@@ -182,6 +182,13 @@ TEST_F(ListModelTest, TaggedModeTagsAndRanges) {
   m->toggleTag();
   EXPECT_EQ(m->cursorPosition(), 9);
 
+  // A tagged message that another program deleted does not end the list.
+  area.marks = {40, 45, 90, 100};
+  m->enterMode(listmode::kTagged, 9);
+  EXPECT_EQ(rows(*m), (std::vector<std::int32_t>{4, 9, 10}));
+  EXPECT_EQ(area.marks, (std::vector<std::uint32_t>{40, 90, 100}));
+  EXPECT_EQ(area.markCount, 3);
+
   m->tagAll();
   EXPECT_EQ(area.marks.size(), 30u);
   m->clearAllTags();

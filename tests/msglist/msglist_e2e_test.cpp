@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "editor/config/areacomplete.h"
 #include "editor/config/arealist.h"
 #include "editor/config/baseoptions.h"
+#include "editor/config/personalmail.h"
 #include "editor/config/reader.h"
 #include "editor/config/settings.h"
 #include "editor/msgbase/factory/openbase.h"
@@ -25,13 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kArea[] = "FIDO.GENERAL";
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class MessageListE2E : public testing::Test {
  protected:
@@ -143,6 +136,7 @@ TEST_F(MessageListE2E, BrowseThreadTagMarkReadAndKeepLastread) {
   session->sendKeys({"Escape"});
   ASSERT_TRUE(session->waitForText(std::string(kArea) + ": lastread 5 of " + std::to_string(count)))
       << session->capture();
+  const std::string leftWith = row(24);
   session->sendKeys({"Enter"});
   ASSERT_TRUE(waitTop(" 5" + of)) << session->capture();
   EXPECT_NE(row(1).find("\u25BA"), std::string::npos) << "the tag is kept for the visit";
@@ -155,6 +149,41 @@ TEST_F(MessageListE2E, BrowseThreadTagMarkReadAndKeepLastread) {
   ASSERT_TRUE(base);
   EXPECT_EQ(base->getLastRead(), 5);
   EXPECT_EQ(timesRead(*base, 2), read2 == 0 ? 1 : 0);
+  // Leaving counted the personal mail after the new lastread.
+  std::vector<std::string> names;
+  for (const AreaIdentity& id : ::config().identities) names.push_back(id.name);
+  AreaRecord counted;
+  countPersonalMail(counted, *base, makePersonalKeys(names));
+  EXPECT_NE(leftWith.find("lastread 5 of " + std::to_string(count) + ", " + std::to_string(counted.personal) +
+                          " personal"),
+            std::string::npos)
+      << leftWith;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessageListE2E, FullReadsTranslateCharsetsAndTheHeaderBoxShowsTheCursorMessage) {
+  // Reading whole messages applies their control lines: the Latin-1 echo's
+  // names and subjects come out in the PC character set.
+  std::ofstream(root / "demo" / "korved.cfg", std::ios::app) << "MsgListFast No\nMsgListHeader Yes\n";
+  start();
+  ASSERT_TRUE(session->waitForText("Description"));
+  session->sendText("TREFFPUNKT");
+  ASSERT_TRUE(session->waitFor([](const std::string& s) {
+    return e2e::lines(s)[24].find("TREFFPUNKT: lastread") != std::string::npos;
+  })) << session->capture();
+  session->sendKeys({"Enter"});
+  session->sendKeys({"Home"});
+  ASSERT_TRUE(session->waitForText("J\u00FCrgen Wei\u00DF")) << session->capture();
+  EXPECT_NE(row(0).find("Msg   1 of "), std::string::npos) << row(0);
+  EXPECT_NE(row(3).find("Subj  Gr\u00FC\u00DFe aus K\u00F6ln"), std::string::npos) << row(3);
+  EXPECT_NE(row(5).find("\u2554"), std::string::npos) << "the list's frame below the header box";
+  session->sendKeys({"Escape"});
+  ASSERT_TRUE(session->waitForText("Description"));
+  session->sendKeys({"C-q"});
+  ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
 }
 
 }  // namespace

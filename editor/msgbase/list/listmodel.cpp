@@ -69,6 +69,7 @@ ListModel::Enter ListModel::enterMode(std::uint8_t mode, std::int32_t pos) {
   if (mode == listmode::kAll) {
     index = std::clamp<std::int32_t>(pos, 1, std::max<std::int32_t>(1, area_.count));
   } else if (mode == listmode::kTagged) {
+    dropStaleTags();
     const std::size_t at = tagIndex(area_, base_.posToNumber(pos));
     index = at < area_.marks.size() ? static_cast<std::int32_t>(at) + 1 : 1;
   }
@@ -306,6 +307,13 @@ void ListModel::toggleTag() {
   }
   if (lastDir_ < 0) lineUp();
   else lineDown();
+}
+
+// Numbers of messages that left the area (another program deleted or
+// renumbered them) would end the page early and hide the tags after them.
+void ListModel::dropStaleTags() {
+  std::erase_if(area_.marks, [this](std::uint32_t n) { return base_.numberToPos(n) == 0; });
+  area_.markCount = static_cast<std::int32_t>(area_.marks.size());
 }
 
 void ListModel::tagAll() {

@@ -45,9 +45,11 @@ class ListModel {
   // or all) is set and remembered; then the stored mode is entered at the
   // area's current position.
   Enter start();
-  // Enters mode (listmode::) with the cursor on pos (see enterMode rules:
-  // tagged mode finds pos's number in the tag set, else the first entry;
-  // thread mode builds the thread of pos) and loads the page around it.
+  // Enters mode (listmode::) with the cursor on pos and loads the page
+  // around it. Tagged mode first drops tags of messages no longer in the
+  // area, then finds pos's number in the tag set (else the first entry);
+  // thread mode builds the thread of pos (the cursor on the root when the
+  // walk does not reach pos).
   Enter enterMode(std::uint8_t mode, std::int32_t pos);
 
   std::uint8_t mode() const { return mode_; }
@@ -132,6 +134,7 @@ class ListModel {
 
  private:
   MsgRecord loadRow(std::int32_t index);
+  void dropStaleTags();
   void clampCursor();
   bool lastEntryShown() const;
 
