@@ -167,7 +167,9 @@ namespace {
 TEST_F(MessageListE2E, FullReadsTranslateCharsetsAndTheHeaderBoxShowsTheCursorMessage) {
   // Reading whole messages applies their control lines: the Latin-1 echo's
   // names and subjects come out in the PC character set.
-  std::ofstream(root / "demo" / "korved.cfg", std::ios::app) << "MsgListFast No\nMsgListHeader Yes\n";
+  // The demo gives this area a group block of its own; a later block wins.
+  std::ofstream(root / "demo" / "korved.cfg", std::ios::app)
+      << "Group TREFFPUNKT\nMsgListFast No\nMsgListHeader Yes\nEndGroup\n";
   start();
   ASSERT_TRUE(session->waitForText("Description"));
   session->sendText("TREFFPUNKT");

@@ -269,6 +269,7 @@ DemoArea makeLatinArea(const DemoUser& user, std::uint32_t& serial) {
     ++i;
   }
   area.lastread = 3;
+  area.fullList = true;
   return area;
 }
 

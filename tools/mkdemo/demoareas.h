@@ -37,6 +37,7 @@ struct DemoArea {
   std::string attributes;  // attribute names for the definition line, or ""
   std::vector<DemoMessage> messages;
   int lastread = 0;    // position the user has read up to
+  bool fullList = false;  // the message list reads whole messages (charset translated)
 };
 
 // A separator line of the area list.

@@ -60,5 +60,11 @@ std::string demoConfigText(const DemoSetup& s, const std::string& dir) {
       t += "\n";
     }
   }
+  for (const DemoArea& a : s.areas) {
+    if (!a.fullList) continue;
+    t += "\n; The message list reads whole messages here, so that names and subjects\n";
+    t += "; written in another character set are translated.\n";
+    t += "Group " + a.tag + "\nMsgListFast No\nEndGroup\n";
+  }
   return t;
 }
