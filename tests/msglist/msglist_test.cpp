@@ -186,4 +186,25 @@ TEST_F(MessageListTest, RunWithTheBuiltInKeysStoresTheCursorPosition) {
   EXPECT_NE(screens.find("This function is not available yet."), std::string::npos);
 }
 
+TEST_F(MessageListTest, TogglesFlipThisAreasOptionsOnlyAndQuitAsks) {
+  AreaRecord other;
+  other.settings = &settings;
+  MessageList w(base, area);
+  w.begin();
+  send(w, listcmd::kToggleNumbers);
+  EXPECT_EQ(rowText(1, 1, 7), "    10 ") << "message numbers instead of positions";
+  send(w, listcmd::kToggleRecipient);
+  EXPECT_EQ(rowText(27, 1, 9), "Subject 1") << "the subject takes the recipient's column";
+  EXPECT_TRUE(showNumbers(area) && hideRecipient(area));
+  EXPECT_FALSE(showNumbers(other) || hideRecipient(other)) << "the group's settings are untouched";
+  send(w, listcmd::kToggleNumbers);
+  EXPECT_EQ(rowText(1, 1, 7), "     1 ");
+
+  keys.keys = {0x316E};  // 'n'
+  EXPECT_EQ(send(w, listcmd::kQuitAsk), 0);
+  EXPECT_NE(seen.find("Leave Korvane?"), std::string::npos);
+  keys.keys = {0x1579};  // 'y'
+  EXPECT_EQ(send(w, listcmd::kQuitAsk), CmdQuit);
+}
+
 }  // namespace

@@ -1,7 +1,6 @@
 #include "editor/msgbase/list/msglist.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "editor/config/arealistwin.h"
 #include "editor/msgbase/list/liststate.h"
@@ -28,12 +27,10 @@ constexpr int kKeyF1 = 0x3B00;
 constexpr std::uint8_t kEndOfList = 0xC4;
 constexpr std::uint8_t kShadow = 0x08;
 
-bool headerBoxFor(const AreaRecord& area) { return hasHeaderBox(area); }
-
 // The frame of the list: below the header box, down to the row above the
 // status line.
 tui::TRect listRect(const AreaRecord& area) {
-  const std::int32_t top = headerBoxFor(area) ? kHeaderRows : 0;
+  const std::int32_t top = hasHeaderBox(area) ? kHeaderRows : 0;
   return tui::TRect(0, top, screenWidth - 1, std::max(top + 2, screenHeight - 2));
 }
 
@@ -48,7 +45,7 @@ MessageList::MessageList(MsgBase& base, AreaRecord& area)
       model_(base, area, screenHeight - listRect(area).a.y) {
   own = ownNamesFromConfig();
   colours_ = paletteListColours();
-  if (headerBoxFor(area)) {
+  if (hasHeaderBox(area)) {
     savedHeader_ = tui::saveRect(0, 0, screenWidth, kHeaderRows);
     header_ = std::make_unique<THeaderBox>(tui::TRect(0, 0, screenWidth - 1, kHeaderRows - 1));
     header_->own = own;
