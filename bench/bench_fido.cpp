@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "editor/msgbase/fido.h"
 
 namespace {
@@ -21,30 +22,13 @@ constexpr int kMessages = 10000;
 // The area, created once per run in a scratch directory.
 const std::string& area() {
   static const std::string dir = [] {
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/kvbench-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) std::abort();
-    const std::string d = buf.data();
+    const std::string d = bench::scratchDir("kvbench");
     MsgBaseFido b(d, "lastread", 0);
     if (!b.open()) std::abort();
     for (int i = 0; i < kMessages; ++i) {
-      MsgRecord& r = b.record;
-      r.clear();
-      setField(r.from, "Sender " + std::to_string(i % 97));
-      setField(r.to, "All");
-      setField(r.subject, "Subject of message " + std::to_string(i));
-      r.written.tm_year = 124;
-      r.written.tm_mday = 1 + i % 28;
-      r.controlLines.append("\x01MSGID: 2:240/1 " + std::to_string(10000000 + i) + "\n");
-      for (int l = 0; l < 20; ++l)
-        r.bodyLines.append("This is line " + std::to_string(l) + " of a typical echomail message text.\n");
-      r.bodyLines.append("--- bench\n");
-      r.bodyLines.append(" * Origin: Benchmark (2:240/1)\n");
+      bench::fillMessage(b.record, i, 20);
       if (!b.writeMsg(0)) std::abort();
     }
-    std::atexit([] { std::filesystem::remove_all(area()); });
     return d;
   }();
   return dir;

@@ -32,9 +32,7 @@ constexpr int kBoard = 17;  // the board the per-board runs open
 // over the whole index, as a tosser leaves them.
 const std::string& baseDir() {
   static const std::string dir = [] {
-    const char* t = std::getenv("TMPDIR");
-    std::string tmpl = std::string(t && *t ? t : "/tmp") + "/kvbenchhu-XXXXXX";
-    if (!::mkdtemp(tmpl.data())) die("mkdtemp", 0);
+    const std::string tmpl = bench::scratchDir("kvbenchhu");
     if (!createHudsonBase(tmpl)) die("create", 0);
     for (int board = 1; board <= kBoards; ++board) {
       MsgBaseHudson b(board, tmpl, "", 0);
@@ -44,22 +42,13 @@ const std::string& baseDir() {
     for (int i = 0; i < kMessages; ++i) {
       MsgBaseHudson b(1 + i % kBoards, tmpl, "", 0);
       if (!b.open()) die("open", b.lastError);
-      MsgRecord& r = b.record;
-      r.clear();
-      setField(r.from, "Sender " + std::to_string(i % 97));
-      setField(r.to, "All");
-      setField(r.subject, "Subject of message " + std::to_string(i));
-      r.written.tm_year = 124;
-      r.written.tm_mday = 1 + i % 28;
       // Six lines keep each text within two 255-byte blocks: 30,000 messages
       // must stay under the format's 65,535 blocks.
-      for (int l = 0; l < 6; ++l)
-        r.bodyLines.append("This is line " + std::to_string(l) + " of a typical echomail message text.\n");
-      r.bodyLines.append("--- bench\n");
+      bench::fillMessage(b.record, i, 6, false);
+      b.record.controlLines.reset();
       if (!b.writeMsg(0)) die("write", b.lastError);
       b.close();
     }
-    std::atexit([] { std::filesystem::remove_all(baseDir()); });
     return tmpl;
   }();
   return dir;

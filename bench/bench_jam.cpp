@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "editor/msgbase/jam.h"
 
 namespace {
@@ -24,48 +25,28 @@ constexpr int kMessages = 100000;
 // Writes the base in a child process, so that building it does not count in
 // this process's memory.
 void buildBase(const std::string& base) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  bench::inChild([&] {
     MsgBaseJam b(base, 1);
-    if (!b.open()) ::_exit(1);
+    if (!b.open()) return false;
     b.setAreaKind(areakind::kEcho);
     for (int i = 0; i < kMessages; ++i) {
       MsgRecord& r = b.record;
-      r.clear();
-      setField(r.from, "Sender " + std::to_string(i % 97));
-      setField(r.to, "All");
-      setField(r.subject, "Subject of message " + std::to_string(i));
-      r.written.tm_year = 124;
-      r.written.tm_mday = 1 + i % 28;
+      bench::fillMessage(r, i, 20);
       r.arrived = r.written;
-      r.controlLines.append("\x01MSGID: 2:240/1 " + std::to_string(10000000 + i) + "\n");
       r.controlLines.append("\x01PID: bench\n");
-      for (int l = 0; l < 20; ++l)
-        r.bodyLines.append("This is line " + std::to_string(l) + " of a typical echomail message text.\n");
-      r.bodyLines.append("--- bench\n");
-      r.bodyLines.append(" * Origin: Benchmark (2:240/1)\n");
       r.bodyLines.append("SEEN-BY: 240/1 2 3\n");
       r.bodyLines.append("\x01PATH: 240/1\n");
-      if (!b.writeMsg(0)) ::_exit(1);
+      if (!b.writeMsg(0)) return false;
     }
-    ::_exit(0);
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    std::abort();
+    return true;
+  });
 }
 
 // The base name, created once per run in a scratch directory.
 const std::string& base() {
   static const std::string name = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/kvjambench-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) std::abort();
-    const std::string dir = buf.data();
+    const std::string dir = bench::scratchDir("kvjambench");
     buildBase(dir + "/echo");
-    std::atexit([] { std::filesystem::remove_all(std::filesystem::path(base()).parent_path()); });
     return dir + "/echo";
   }();
   return name;
@@ -98,19 +79,6 @@ double baselineSeconds() {
   return best;
 }
 
-// Peak resident memory in KiB of a child process that runs `work` once.
-long childPeakKiB(const std::function<void()>& work) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    work();
-    ::_exit(0);
-  }
-  int status = 0;
-  rusage use{};
-  if (pid < 0 || ::wait4(pid, &status, 0, &use) != pid) return -1;
-  return use.ru_maxrss;
-}
-
 // Opens the base and reads every message with flags (0: open only).
 void pass(int flags) {
   MsgBaseJam b(base(), 1);
@@ -132,8 +100,8 @@ void measure(benchmark::State& state, int flags) {
     pass(flags);
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
-  const long idle = childPeakKiB([] {});
-  const long peak = childPeakKiB([flags] { pass(flags); });
+  const long idle = bench::childPeakKiB([] {});
+  const long peak = bench::childPeakKiB([flags] { pass(flags); });
   state.counters["messages"] = kMessages;
   state.counters["x_plain_read"] = spent / static_cast<double>(state.iterations()) / plain;
   state.counters["peak_KiB"] = static_cast<double>(peak);

@@ -5,17 +5,12 @@
 // read one page, not the area), and the peak memory of one run measured in
 // a child process of its own.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "bench/bench_support.h"
 #include "editor/config/area.h"
 #include "editor/msgbase/jam.h"
 #include "editor/msgbase/list/listmodel.h"
@@ -53,50 +48,30 @@ int readsOf(MsgBase& b, int format) {
 // Writes a base in a child process, so that building it does not count in
 // this process's memory.
 void buildBase(int format, const std::string& path) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  bench::inChild([&] {
     std::unique_ptr<MsgBase> b = makeBase(format, path);
-    if (!b->open()) ::_exit(1);
+    if (!b->open()) return false;
     b->setAreaKind(areakind::kEcho);
     for (int i = 0; i < kMessages; ++i) {
       MsgRecord& r = b->record;
-      r.clear();
-      setField(r.from, "Sender " + std::to_string(i % 97));
-      setField(r.to, "All");
-      setField(r.subject, "Subject of message " + std::to_string(i));
-      r.written.tm_year = 124;
-      r.written.tm_mday = 1 + i % 28;
+      bench::fillMessage(r, i, 20);
       r.arrived = r.written;
-      r.controlLines.append("\x01MSGID: 2:240/1 " + std::to_string(10000000 + i) + "\n");
       r.controlLines.append("\x01" "CHRS: LATIN-1 2\n");
-      for (int l = 0; l < 20; ++l)
-        r.bodyLines.append("This is line " + std::to_string(l) + " of a typical echomail message text.\n");
-      r.bodyLines.append("--- bench\n");
-      r.bodyLines.append(" * Origin: Benchmark (2:240/1)\n");
       r.bodyLines.append("SEEN-BY: 240/1 2 3\n");
-      if (!b->writeMsg(0)) ::_exit(1);
+      if (!b->writeMsg(0)) return false;
     }
-    if (!b->setLastRead(kLastread)) ::_exit(1);
+    if (!b->setLastRead(kLastread)) return false;
     b->close();
-    ::_exit(0);
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    std::abort();
+    return true;
+  });
 }
 
 // The scratch directory with both bases, made once per run.
 const std::string& scratch() {
   static const std::string dir = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/kvlistbench-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) std::abort();
-    const std::string d = buf.data();
+    const std::string d = bench::scratchDir("kvlistbench");
     buildBase(baseformat::kJam, d + "/jam");
     buildBase(baseformat::kSquish, d + "/squish");
-    std::atexit([] { std::filesystem::remove_all(scratch()); });
     return d;
   }();
   return dir;
@@ -129,27 +104,14 @@ int visit(int format, bool fast) {
   return reads;
 }
 
-// Peak resident memory in KiB of a child process that runs work once.
-long childPeakKiB(const std::function<void()>& work) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    work();
-    ::_exit(0);
-  }
-  int status = 0;
-  rusage use{};
-  if (pid < 0 || ::wait4(pid, &status, 0, &use) != pid) return -1;
-  return use.ru_maxrss;
-}
-
 void BM_ListOpenAndLastPage(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
   const bool fast = state.range(1) != 0;
   scratch();
   int reads = 0;
   for (auto _ : state) reads = visit(format, fast);
-  const long idle = childPeakKiB([] {});
-  const long peak = childPeakKiB([&] { visit(format, fast); });
+  const long idle = bench::childPeakKiB([] {});
+  const long peak = bench::childPeakKiB([&] { visit(format, fast); });
   state.SetLabel(std::string(format == baseformat::kJam ? "JAM" : "Squish") + (fast ? " fast list" : " full"));
   state.counters["messages"] = kMessages;
   state.counters["reads"] = reads;

@@ -22,29 +22,14 @@ constexpr int kMessages = 100000;
 // The base, written once per run through the kit in a scratch directory.
 const std::string& basePath() {
   static const std::string path = [] {
-    const char* t = std::getenv("TMPDIR");
-    std::string tmpl = std::string(t && *t ? t : "/tmp") + "/kvbenchsq-XXXXXX";
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    const std::string p = tmpl + "/echo";
+    const std::string p = bench::scratchDir("kvbenchsq") + "/echo";
     MsgBaseSquish b(p, 0);
     if (!b.open()) std::abort();
     for (int i = 0; i < kMessages; ++i) {
-      MsgRecord& r = b.record;
-      r.clear();
-      setField(r.from, "Sender " + std::to_string(i % 97));
-      setField(r.to, "All");
-      setField(r.subject, "Subject of message " + std::to_string(i));
-      r.written.tm_year = 124;
-      r.written.tm_mday = 1 + i % 28;
-      r.controlLines.append("\x01MSGID: 2:240/1 " + std::to_string(10000000 + i) + "\n");
-      for (int l = 0; l < 20; ++l)
-        r.bodyLines.append("This is line " + std::to_string(l) + " of a typical echomail message text.\n");
-      r.bodyLines.append("--- bench\n");
-      r.bodyLines.append(" * Origin: Benchmark (2:240/1)\n");
+      bench::fillMessage(b.record, i, 20);
       if (!b.writeMsg(0)) std::abort();
     }
     b.close();
-    std::atexit([] { std::filesystem::remove_all(std::filesystem::path(basePath()).parent_path()); });
     return p;
   }();
   return path;
