@@ -11,12 +11,14 @@
 #include "editor/tui/language.h"
 #include "editor/tui/msgbox.h"
 #include "editor/tui/screen.h"
+#include "editor/tui/textformat.h"
 #include "editor/tui/usermenu.h"
 
 namespace {
 
 constexpr int kTextNoHelp = 7;
 constexpr int kTextQuit = 54;
+constexpr int kTextAreaStatus = 62;  // "%s: lastread %lu of %lu, %lu personal"
 constexpr int kKeyF1 = 0x3B00;
 
 constexpr std::int32_t kExitAreas = 151;
@@ -107,7 +109,8 @@ void MessageReader::reload(bool keepTop) {
 void MessageReader::showAreaStatus() {
   if (!status_) return;
   const AreaRecord& a = nav_.area();
-  status_(a.tag + "  " + a.description);
+  status_(formatText(text(kTextAreaStatus), {a.tag, static_cast<long>(a.lastread), static_cast<long>(a.count),
+                                             static_cast<long>(a.personal)}));
 }
 
 // ---- The command loop

@@ -47,15 +47,18 @@ bool ReaderNav::load(std::int32_t pos, bool updateOnRead) {
   if (!base_->readMsg(readflag::kText | readflag::kChain)) {
     // The header alone, with the reason; never written back, since what the
     // record holds now is not what is stored.
-    rec.readStatus = base_->error();
+    rec.readStatus = base_->error() != msgerr::kNone ? base_->error() : msgerr::kRead;
     rec.position = pos;
     rec.bodyLines.reset();
   } else {
     rec.readStatus = 0;
     const FilterVerdict v = filterVerdict(rec, area(), userNames());
     showText_ = v != FilterVerdict::kHideText;
-    if (process_) process_(rec);
+    // The header goes back as it was read, with only the read count and RCV
+    // changed: what the text adds to the record (addresses from INTL, flags
+    // from FLAGS, ...) is for the screen, not for the stored header.
     if (updateOnRead) updateHeaderOnRead(rec);
+    if (process_) process_(rec);
   }
   base_->releaseMsg();
   // The reader keeps its own copy: searching reads headers into the base's

@@ -50,8 +50,8 @@ class AreaWalkHooks {
 
 class ReaderNav {
  public:
-  // Called while loading, after the filter and before the header update: the
-  // reader's text processing of the freshly read record.
+  // Called while loading, after the stored header update: the reader's
+  // text processing of the freshly read record.
   using TextProcessor = std::function<void(MsgRecord&)>;
 
   // base: the open base of areas[areaIndex]; options: how other areas'
@@ -83,9 +83,10 @@ class ReaderNav {
   std::int32_t count() { return base_->msgCount(); }
 
   // Loads the message at pos (clamped to 1..count): select, read with text,
-  // filter, text processing, and with updateOnRead the stored header update
-  // (timesRead + 1 on disk only, RCV when addressed to the user and not
-  // local). A read failure gives a record with readStatus and no text.
+  // filter, with updateOnRead the stored header update (timesRead + 1 on
+  // disk only, RCV when addressed to the user and not local), then the text
+  // processing. A read failure gives a record with readStatus and no text
+  // and writes nothing.
   // False when nothing could be selected (current() is then none).
   bool load(std::int32_t pos, bool updateOnRead = true);
   // Loads the current position again without touching the stored header.

@@ -82,6 +82,20 @@ TEST_F(ReaderNavTest, HeaderUpdateOnReadInEveryFormat) {
   }
 }
 
+// What the text processing adds to the record (here: a flag from a FLAGS
+// line) stays on the screen; the stored header changes only by the update.
+TEST_F(ReaderNavTest, TextProcessingDoesNotReachTheStoredHeader) {
+  ReaderNav& nav = make(baseformat::kJam, {{.to = kUser}});
+  nav.setTextProcessor([](MsgRecord& rec) { rec.attr |= attr::kHld; });
+  ASSERT_TRUE(nav.load(1));
+  EXPECT_TRUE(nav.current()->attr & attr::kHld);
+  nav_.reset();
+  const Stored s = stored(areas_[0], opt_, 1);
+  EXPECT_FALSE(s.attr & attr::kHld);
+  EXPECT_TRUE(s.attr & attr::kRcv);
+  EXPECT_EQ(s.timesRead, 1);
+}
+
 // A message that cannot be read is shown by its header and position only,
 // and nothing is written over it.
 TEST_F(ReaderNavTest, UnreadableMessageIsShownAndNotRewritten) {
