@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/compose/reader.h"
 #include "editor/config/arealistwin.h"
 #include "editor/config/personalmail.h"
 #include "editor/config/settings.h"
@@ -10,34 +11,47 @@
 #include "editor/msgbase/list/msglist.h"
 #include "editor/tui/event.h"
 #include "editor/tui/language.h"
+#include "editor/lifetime.h"
 #include "editor/tui/msgbox.h"
 
 namespace {
 
-// The reader window is not part of the program yet: say so and go back to
-// the list.
-std::int32_t runReader(MsgBase& base, AreaRecord& area) {
-  (void)base;
-  (void)area;
-  notAvailableYet();
-  return CmdShowList;
-}
-
 // Alternates between the list and the reader until one of them ends the
-// visit; returns CmdBackToAreas or CmdQuit.
-std::int32_t visit(MsgBase& base, AreaRecord& area, std::int32_t command) {
-  MessageList list(base, area);
+// visit; returns CmdBackToAreas or CmdQuit. The reader may move to another
+// area: base and areaIndex then follow it, and listArea is the area the
+// area list is to show as current.
+std::int32_t visit(std::unique_ptr<MsgBase>& base, std::vector<AreaRecord>& areas, std::size_t& areaIndex,
+                   std::size_t& listArea, std::int32_t command, const MsgBaseOptions& options) {
+  auto list = std::make_unique<MessageList>(*base, areas[areaIndex]);
   std::int32_t code = command;
   for (;;) {
     if (code == CmdShowReader) {
-      code = runReader(base, area);
+      MessageReader reader(std::move(base), areas, areaIndex, options);
+      reader.setStatusSink(setStatusText);
+      code = reader.run();
+      listArea = reader.listAreaIndex();
+      const std::size_t now = reader.areaIndex();
+      base = reader.takeBase();
+      if (now != areaIndex) {
+        // The old list still refers to the old base, which the reader keeps
+        // (closed) until it goes: the list goes first. The new list starts
+        // at the message the reader showed, not at the stored lastread.
+        list.reset();
+        areaIndex = now;
+        const std::int32_t position = areas[now].lastread;
+        list = std::make_unique<MessageList>(*base, areas[now]);
+        areas[now].lastread = position;
+      }
+      if (code != CmdShowList && code != CmdShowThreads) return code;
       continue;
     }
     if (code == CmdShowThreads) {
+      AreaRecord& area = areas[areaIndex];
       setListModeOf(area, listmode::kThread);
       area.listState[1] |= liststate::kShownBefore;
     }
-    code = list.run();
+    code = list->run();
+    listArea = areaIndex;
     if (code == CmdBackToAreas || code == CmdQuit) return code;
   }
 }
@@ -58,12 +72,15 @@ std::int32_t runAreaLoop(std::vector<AreaRecord>& areas, std::size_t& areaIndex,
     return 0;
   }
   // The list (and with it the lastread write) ends before the base closes.
-  const std::int32_t result = visit(*base, area, command);
-  if (personalOnLeave(area)) {
+  std::size_t listArea = areaIndex;
+  const std::int32_t result = visit(base, areas, areaIndex, listArea, command, options);
+  AreaRecord& last = areas[areaIndex];
+  if (personalOnLeave(last)) {
     std::vector<std::string> names;
     for (const AreaIdentity& id : config().identities) names.push_back(id.name);
-    countPersonalMail(area, *base, makePersonalKeys(names));
+    countPersonalMail(last, *base, makePersonalKeys(names));
   }
   base->close();
+  areaIndex = listArea;
   return result;
 }
