@@ -137,12 +137,15 @@ TEST_F(MkdemoTest, AreasOpenWithThreadsKludgesAndLastread) {
         base->releaseMsg();
         ASSERT_GT(parentPos, 0);
         ASSERT_TRUE(base->selectMsg(parentPos));
-        ASSERT_TRUE(base->readMsg(readflag::kHeader));
+        // JAM chains the replies of a message through their next-reply
+        // links, which only a chain read follows.
+        ASSERT_TRUE(base->readMsg(a.format == baseformat::kJam ? readflag::kChain : readflag::kHeader));
         bool listed = false;
         for (std::uint32_t n : base->record.replies) listed |= n == self;
-        // Only Squish headers hold several reply links; the other formats
-        // keep the first reply, and later replies find no room there.
-        if (a.format == baseformat::kSquish) {
+        // Squish headers hold several reply links and JAM chains them; the
+        // other formats keep the first reply, and later replies find no
+        // room there.
+        if (a.format == baseformat::kSquish || a.format == baseformat::kJam) {
           EXPECT_TRUE(listed) << "message " << self;
         } else {
           EXPECT_NE(base->record.replies[0], 0u) << "message " << self;

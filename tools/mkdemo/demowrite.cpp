@@ -30,6 +30,47 @@ void fillRecord(const DemoMessage& m, std::uint32_t parentNumber, MsgRecord& rec
   for (const std::string& line : m.body) rec.bodyLines.append(line + "\n");
 }
 
+// JAM keeps one reply per header (the first reply) and chains the others
+// through the replies' next-reply links: the new reply goes to the end of
+// the parent's chain, so that every reply of a thread can be reached.
+bool linkJamReply(MsgBase& base, std::uint32_t parent, std::uint32_t child) {
+  std::uint32_t at = parent;
+  bool firstLink = true;  // at == parent: its first-reply entry is the one to fill
+  // Each step moves to a later message, so the walk ends; the bound is a
+  // guard against links that some other program made circular.
+  for (int steps = 0; steps < 100000; ++steps) {
+    const std::int32_t pos = base.numberToPos(at);
+    if (pos == 0 || !base.selectMsg(pos)) return false;
+    if (!base.readMsg(readflag::kHeader)) {
+      base.releaseMsg();
+      return false;
+    }
+    MsgRecord& r = base.record;
+    const std::int32_t nextIndex = r.nextReplyIndex;
+    const std::uint32_t first = nextIndex == 1 ? 0 : r.replies[0];
+    const std::uint32_t next = nextIndex > 0 ? r.replies[nextIndex - 1] : 0;
+    std::uint32_t follow = firstLink ? first : next;
+    if (follow == 0) {
+      if (firstLink) {
+        r.replies[0] = child;
+        r.replies[1] = next;
+        r.nextReplyIndex = next != 0 ? 2 : 0;
+      } else {
+        const int n = first != 0 ? 1 : 0;
+        r.replies[n] = child;
+        r.nextReplyIndex = n + 1;
+      }
+      const bool ok = base.rewriteHeader();
+      base.releaseMsg();
+      return ok;
+    }
+    base.releaseMsg();
+    at = follow;
+    firstLink = false;
+  }
+  return false;
+}
+
 // Adds child to the reply list of the message numbered parent.
 bool linkReply(MsgBase& base, std::uint32_t parent, std::uint32_t child) {
   const std::int32_t pos = base.numberToPos(parent);
@@ -71,7 +112,9 @@ std::string writeDemoArea(const DemoArea& area, const DemoUser& user, const std:
     // Not every format reports the number of a new message; it is the last.
     const std::uint32_t number = base->posToNumber(base->msgCount());
     numbers.push_back(number);
-    if (parent != 0 && !linkReply(*base, parent, number)) return failure(area, "linking a reply", base->error());
+    const bool linked = parent == 0 || (area.format == baseformat::kJam ? linkJamReply(*base, parent, number)
+                                                                          : linkReply(*base, parent, number));
+    if (!linked) return failure(area, "linking a reply", base->error());
   }
   if (area.lastread > 0 && !base->setLastRead(area.lastread)) return failure(area, "setting lastread", base->error());
   base->close();
