@@ -112,7 +112,10 @@ class ReaderE2E : public testing::Test {
     return lastread;
   }
   void quit() {
+    // One Escape at a time: two in a row would read as Alt-Escape.
     session->sendKeys({"Escape"});  // reader -> message list
+    ASSERT_TRUE(session->waitFor([&](const std::string&) { return line(0).rfind("\u2554", 0) == 0; }))
+        << session->capture();
     session->sendKeys({"Escape"});  // list -> area list
     ASSERT_TRUE(session->waitFor([&](const std::string&) { return line(1).find(" Area ") != std::string::npos; }))
         << session->capture();
