@@ -159,23 +159,29 @@ TEST_F(ReaderE2E, ThreadAndReplyLinks) {
   for (int i = 0; i < 200 && shownPosition() != 60; ++i) {
     const std::string before = line(0) + line(4);
     session->sendKeys({"Enter"});
-    session->waitFor([&](const std::string&) { return line(0) + line(4) != before; }, 2000);
+    session->waitFor([&](const std::string&) { return line(0) + line(4) != before; });
   }
   ASSERT_EQ(shownPosition(), 60) << session->capture();
   quit();
   EXPECT_EQ(storedLastread("LINUX.USER"), 60);
 }
 
-// A JAM message with one reply goes straight to it.
-TEST_F(ReaderE2E, SingleReplyAndParentInJam) {
+// JAM keeps the first reply in the message and chains the others: 16 has
+// the replies 27 and 28, listed to choose from.
+TEST_F(ReaderE2E, ReplyChainAndParentInJam) {
   openReader("FIDO.GENERAL");
   ASSERT_TRUE(waitMessage(28, 70)) << session->capture();
   EXPECT_NE(line(5).find("Hello Yuki!"), std::string::npos) << session->capture();
   EXPECT_NE(line(4).find("100%"), std::string::npos) << line(4);
   session->sendKeys({"-"});
   ASSERT_TRUE(waitMessage(16, 70)) << session->capture();
-  EXPECT_NE(line(0).find("-15 +27"), std::string::npos) << line(0);
+  EXPECT_NE(line(0).find("-15 +27 28"), std::string::npos) << line(0);
   session->sendKeys({"+"});
+  ASSERT_TRUE(session->waitForText("Replies")) << session->capture();
+  const std::string list = session->capture();
+  EXPECT_NE(list.find("00027 + "), std::string::npos) << list;
+  EXPECT_NE(list.find("00028 + "), std::string::npos) << list;
+  session->sendKeys({"Enter"});
   ASSERT_TRUE(waitMessage(27, 70)) << session->capture();
   quit();
 }
