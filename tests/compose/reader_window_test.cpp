@@ -221,6 +221,54 @@ TEST_F(ReaderWindowTest, EndOfAreaBox) {
   EXPECT_EQ(r.listAreaIndex(), 0u);
 }
 
+// Renumbering a *.MSG area keeps the bookmark, the tags and the lastread on
+// the same messages although their numbers change.
+TEST_F(ReaderWindowTest, RenumberCarriesMarksOver) {
+  std::filesystem::create_directories(dir_ / "fido");
+  areas_ = {makeArea("FIDO", dir_ / "fido", baseformat::kFido, areakind::kEcho, &settings_)};
+  fill(areas_[0], opt_, {{.text = "one\n"}, {.text = "two\n"}, {.text = "three\n"}}, 2);
+  std::filesystem::rename(dir_ / "fido/3.msg", dir_ / "fido/30.msg");
+  std::filesystem::rename(dir_ / "fido/4.msg", dir_ / "fido/40.msg");
+  areas_[0].lastread = 3;
+  reader_ = std::make_unique<MessageReader>(openArea(areas_[0], opt_), areas_, 0, opt_);
+  MessageReader& r = *reader_;
+  cmd(readercmd::kToggleBookmark);  // message 40
+  cmd(readercmd::kToggleTag);
+  ASSERT_EQ(areas_[0].bookmark, 40);
+  cmd(readercmd::kRenumber);
+  EXPECT_EQ(r.nav().base().posToNumber(3), 3u);
+  EXPECT_EQ(areas_[0].bookmark, 3);
+  ASSERT_EQ(areas_[0].marks.size(), 1u);
+  EXPECT_EQ(areas_[0].marks[0], 3u);
+  EXPECT_EQ(r.nav().base().getLastRead(), 2) << "the stored lastread still names position 2";
+  EXPECT_EQ(r.nav().position(), 3);
+  EXPECT_EQ(textRow(0).substr(0, 5), "three");
+}
+
+TEST_F(ReaderWindowTest, TagMenuRangesAndAll) {
+  make({{}, {}, {}, {}});
+  // "Tag a range" by its hot letter, then the first and last position.
+  keys.keys = {0x1372, 0x0332, 0x1C0D, 0x0433, 0x1C0D};
+  cmd(readercmd::kTagMenu);
+  EXPECT_EQ(areas_[0].marks.size(), 2u);
+  // A first position not below the last is refused (text 336).
+  keys.keys = {0x1372, 0x0433, 0x1C0D, 0x0433, 0x1C0D, 0x1C0D};
+  std::string shown;
+  keys.beforeKey = [&] {
+    if (shown.empty() && tui::screenCell(0, 0) != 0) {
+      for (int y = 0; y < 25; ++y)
+        if (rowText(0, y, 80).find(text(336)) != std::string::npos) shown = text(336);
+    }
+  };
+  cmd(readercmd::kTagMenu);
+  EXPECT_EQ(shown, text(336));
+  EXPECT_EQ(areas_[0].marks.size(), 2u);
+  keys.beforeKey = nullptr;
+  keys.keys = {0x1E61};  // "Tag all"
+  cmd(readercmd::kTagMenu);
+  EXPECT_EQ(areas_[0].marks.size(), 4u);
+}
+
 TEST_F(ReaderWindowTest, LeavingCodes) {
   MessageReader& r = make({{}});
   EXPECT_EQ(cmd(readercmd::kMessageList), 153);
