@@ -32,6 +32,8 @@ std::string demoConfigText(const DemoSetup& s, const std::string& dir) {
   t += "DataPath " + dir + "\n";
   t += "HudsonPath " + dir + "/bases/hudson\n";
   t += "Origin \"Lindqvist Point, Hamburg\"\n\n";
+  t += "; The reader shows quoted lines (they are left out unless asked for).\n";
+  t += "ViewQuote Yes\n\n";
   t += "; Count every area at start and look for mail to the user.\n";
   t += "AreaScan *\n";
   t += "AreaPmScan *\n\n";

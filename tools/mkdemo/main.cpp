@@ -22,7 +22,7 @@ namespace {
 // Written last: it means the setup is complete. A setup of another
 // version of the tool is made again.
 constexpr char kStampName[] = ".mkdemo-done";
-constexpr char kStampText[] = "mkdemo 5\n";
+constexpr char kStampText[] = "mkdemo 6\n";
 
 int fail(const std::string& what) {
   std::fprintf(stderr, "mkdemo: %s\n", what.c_str());
