@@ -50,13 +50,20 @@ constexpr int kBoxBorder = 49;
 constexpr int kBoxText = 50;
 constexpr int kBoxStyle = 52;
 
-// A prompt's text: the running macro's next parameter, else asked for.
-bool askText(int title, std::string& value, std::int32_t maxLength) {
+// A prompt's text: the running macro's next parameter, else asked for
+// (with a history when one is given).
+bool askText(int title, std::string& value, std::int32_t maxLength, TSTRLIST* history = nullptr) {
   if (std::optional<std::string> arg = tui::keyBindings().nextArgument()) {
     value = arg->substr(0, static_cast<std::size_t>(maxLength));
     return true;
   }
-  return tui::inputBox(text(title), value, maxLength, nullptr, 0);
+  return tui::inputBox(text(title), value, maxLength, history, 0);
+}
+
+// The highlight texts entered during the run, offered again by the prompt.
+TSTRLIST& highlightHistory() {
+  static TSTRLIST history(8, 8);
+  return history;
 }
 
 // A centred menu of consecutive language texts; the chosen index from 0, or
@@ -127,7 +134,7 @@ void MessageReader::gotoReply() {
 
 void MessageReader::searchHighlight() {
   std::string value = search_;
-  if (!askText(kTextHighlight, value, 44)) return;
+  if (!askText(kTextHighlight, value, 44, &highlightHistory())) return;
   search_ = value;
 }
 

@@ -269,6 +269,17 @@ TEST_F(ReaderWindowTest, TagMenuRangesAndAll) {
   EXPECT_EQ(areas_[0].marks.size(), 4u);
 }
 
+TEST_F(ReaderWindowTest, HighlightPrompt) {
+  make({{.text = "one Two three\n"}});
+  keys.keys = {0x1474, 0x1177, 0x186F, 0x1C0D};  // "two", Enter
+  cmd(readercmd::kSearchHighlight);
+  EXPECT_EQ(tui::testing_support::attrAt(4, kFirstText), 120) << "the match, any case";
+  EXPECT_EQ(tui::testing_support::attrAt(0, kFirstText), 93);
+  keys.keys = {0x011B};  // Escape keeps the text
+  cmd(readercmd::kSearchHighlight);
+  EXPECT_EQ(tui::testing_support::attrAt(5, kFirstText), 120);
+}
+
 TEST_F(ReaderWindowTest, LeavingCodes) {
   MessageReader& r = make({{}});
   EXPECT_EQ(cmd(readercmd::kMessageList), 153);
