@@ -175,9 +175,17 @@ TEST(ReadText, CharsetTranslationSparesControlLines) {
   maps.readLevel2.push_back(latin);
 
   MsgRecord rec;
+  setField(rec.from, "Ren\xE9");
+  setField(rec.to, "Andr\xE9");
+  setField(rec.subject, "Caf\xE9");
   setBody(rec, {"\x01" "CHRS: LATIN-1 2\n", "\x01X: caf\xE9\n", "caf\xE9\n"});
   ReadText out = processText(rec, rules(areakind::kEcho, showopt::kKludges, &maps));
   EXPECT_THAT(texts(out.text), ElementsAre("\x01" "CHRS: LATIN-1 2\n", "\x01X: caf\xE9\n", "caf\x82\n"));
+  // The header box shows the record's names and subject, written in the
+  // same character set.
+  EXPECT_STREQ(rec.from, "Ren\x82");
+  EXPECT_STREQ(rec.to, "Andr\x82");
+  EXPECT_STREQ(rec.subject, "Caf\x82");
 
   // News text is LATIN-1 without a control line saying so.
   MsgRecord news;
