@@ -8,18 +8,14 @@
 #include "editor/config/reader.h"
 #include "editor/config/settings.h"
 #include "editor/tui/language.h"
+#include "tests/tui/viewtest_util.h"
 
 namespace fs = std::filesystem;
 
 void loadTestLanguage() {
   static bool loaded = false;
   if (loaded) return;
-  // The loader stamps the file it reads, so it reads a private copy.
-  const fs::path copy = fs::temp_directory_path() / ("kvcfg_lng_" + std::to_string(getpid()));
-  fs::copy_file(fs::path(KORVANE_BIN_DIR) / "korved.lng", copy,
-                fs::copy_options::overwrite_existing);
-  ASSERT_EQ(programLanguage().loadFile(copy.string(), 1), LanguageStatus::Ok);
-  fs::remove(copy);
+  ASSERT_EQ(tui::testing_support::loadBuiltLanguage(1), LanguageStatus::Ok);
   loaded = true;
 }
 

@@ -18,13 +18,7 @@ namespace msglist_test {
 
 class ScreenTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    namespace fs = std::filesystem;
-    const fs::path copy = fs::temp_directory_path() / ("kvlng-ml-" + std::to_string(::getpid()));
-    fs::copy_file(fs::path(KORVANE_BIN_DIR) / "korved.lng", copy, fs::copy_options::overwrite_existing);
-    ASSERT_EQ(programLanguage().loadFile(copy.string()), LanguageStatus::Ok);
-    fs::remove(copy);
-  }
+  static void SetUpTestSuite() { ASSERT_EQ(tui::testing_support::loadBuiltLanguage(), LanguageStatus::Ok); }
   void SetUp() override {
     tui::screenInit(80, 25);
     tui::testing_support::numberedPalette();
