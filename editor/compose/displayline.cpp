@@ -9,6 +9,7 @@
 #include "editor/compose/readtext.h"
 #include "editor/config/settings.h"
 #include "editor/tui/language.h"
+#include "editor/tui/screen.h"
 
 namespace {
 
@@ -115,7 +116,8 @@ DisplayLines buildDisplayLines(LineList& text, std::int32_t w, std::span<const s
       const std::string_view row = cut != 0 ? rest.substr(0, cut) : rest;
       DisplayLine dl;
       dl.text = rest.data();
-      dl.length = static_cast<std::uint16_t>(trimmedLength(row));
+      // A row ending in a run of line ends may pass w; it never needs more.
+      dl.length = static_cast<std::uint16_t>(std::min<std::size_t>(trimmedLength(row), kMaxWrapWidth));
       dl.kind = kind;
       if (!first) {
         dl.indent = static_cast<std::uint8_t>(prefix.length);
@@ -132,7 +134,7 @@ DisplayLines buildDisplayLines(LineList& text, std::int32_t w, std::span<const s
 }
 
 DisplayLines buildDisplayLines(LineList& text, std::int32_t w) {
-  return buildDisplayLines(text, w, config().hiddenPrefixes);
+  return buildDisplayLines(text, w > 0 ? w : screenWidth, config().hiddenPrefixes);
 }
 
 std::string hexDumpLine(std::uint32_t offset, std::span<const std::uint8_t> bytes) {

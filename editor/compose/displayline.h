@@ -87,7 +87,8 @@ std::size_t wrapCut(std::string_view rest, std::int32_t w);
 // character stays); wrapped parts of quotes carry the prefix length and
 // depth; the quote share over the line lengths.
 DisplayLines buildDisplayLines(LineList& text, std::int32_t w, std::span<const std::string> hiddenPrefixes);
-// The same with the program's hidden-line prefixes.
+// The same with the program's hidden-line prefixes; w <= 0 (an area whose
+// wrap width was never set) means the screen width.
 DisplayLines buildDisplayLines(LineList& text, std::int32_t w);
 
 // One hex-dump row: " %4.4X   %-50.50s   %-16.16s" with the offset, the

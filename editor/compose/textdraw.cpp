@@ -1,6 +1,7 @@
 #include "editor/compose/textdraw.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -26,20 +27,20 @@ constexpr std::ptrdiff_t kSwitchReach = 8;
 class RowWriter {
  public:
   RowWriter(std::span<tui::Cell> row, std::int32_t column, bool showBlanks)
-      : row_(row), col_(std::max<std::int32_t>(column, 0)), showBlanks_(showBlanks) {}
+      : row_(row), col_(std::max<std::int32_t>(column, 0)), showBlanks_(showBlanks), palette_(paletteBlock()) {}
 
   // One character of message text; false once the row is full.
   bool put(char c, int entry) {
     if (static_cast<std::size_t>(col_) >= row_.size()) return false;
     auto ch = static_cast<std::uint8_t>(c);
     if (showBlanks_ && c == ' ') ch = kBlankGlyph;
-    row_[static_cast<std::size_t>(col_++)] = tui::makeCell(ch, paletteEntry(entry));
+    row_[static_cast<std::size_t>(col_++)] = tui::makeCell(ch, attr(entry));
     return true;
   }
   // The end of the line: character 20 when blanks are shown, else nothing.
   void lineEnd(int entry) {
     if (showBlanks_ && static_cast<std::size_t>(col_) < row_.size()) {
-      row_[static_cast<std::size_t>(col_++)] = tui::makeCell(kLineEndGlyph, paletteEntry(entry));
+      row_[static_cast<std::size_t>(col_++)] = tui::makeCell(kLineEndGlyph, attr(entry));
     }
   }
   void skip(std::int32_t n) { col_ += n; }
@@ -48,6 +49,9 @@ class RowWriter {
   std::span<tui::Cell> row_;
   std::int32_t col_;
   bool showBlanks_;
+  std::array<std::uint8_t, kPaletteEntries> palette_;  // one copy per row, not a call per cell
+
+  std::uint8_t attr(int entry) const { return palette_[static_cast<std::size_t>(entry - 1)]; }
 };
 
 void fillRow(std::span<tui::Cell> row, int entry) {
@@ -76,10 +80,11 @@ std::uint8_t markerFlag(char c, std::string_view markers) {
   return at < std::size(kByPlace) ? kByPlace[at] : 0;
 }
 
-// Emphasis of each character: its flags (0 none), and 0x80 for a marker.
-std::vector<std::uint8_t> emphasis(std::string_view s, const TextDrawStyle& style) {
+// Emphasis of each character into out: its flags (0 none), and 0x80 for a
+// marker.
+void emphasis(std::string_view s, const TextDrawStyle& style, std::vector<std::uint8_t>& out) {
   constexpr std::uint8_t kMarker = 0x80;
-  std::vector<std::uint8_t> out(s.size(), 0);
+  out.assign(s.size(), 0);
   const auto flag = [&](char c) { return markerFlag(c, style.emphasisMarkers); };
   std::size_t i = 0;
   while (i < s.size()) {
@@ -105,7 +110,6 @@ std::vector<std::uint8_t> emphasis(std::string_view s, const TextDrawStyle& styl
     }
     i = next;
   }
-  return out;
 }
 
 // Positions of the matches of needle in s, ASCII case ignored, left to right.
@@ -167,8 +171,10 @@ void drawTextRow(std::span<tui::Cell> row, std::int32_t startColumn, const Displ
     colour = (line.depth & 1) != 0 ? kQuoteOdd : kQuoteEven;
     switching = false;
   }
-  const std::vector<std::uint8_t> emph =
-      style.emphasisMode != 0 ? emphasis(s, style) : std::vector<std::uint8_t>(s.size(), 0);
+  // Reused from row to row: drawing a page allocates nothing.
+  static std::vector<std::uint8_t> emph;
+  emph.clear();
+  if (style.emphasisMode != 0) emphasis(s, style, emph);
   std::ptrdiff_t lastGt = -1;  // the last '>'; the line start counts as one before the text
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
@@ -181,7 +187,7 @@ void drawTextRow(std::span<tui::Cell> row, std::int32_t startColumn, const Displ
         lastGt = at;
       }
     }
-    const std::uint8_t e = emph[i];
+    const std::uint8_t e = emph.empty() ? 0 : emph[i];
     if ((e & 0x80) != 0 && style.emphasisMode == 2) continue;
     const bool ok = (e & 0x80) != 0 && style.emphasisMode == 3 ? out.put(' ', colour)
                     : e != 0                                    ? out.put(c, kEmphasisBase + (e & 0x0F))
