@@ -155,6 +155,8 @@ void drawTextRow(std::span<tui::Cell> row, std::int32_t startColumn, const Displ
     return;
   }
 
+  // A wrapped part of a quote keeps its indent whatever its colours.
+  if (line.quoteContinuation()) out.skip(line.indent);
   if (!style.search.empty() && stristr(s, style.search) != std::string_view::npos) {
     const std::vector<bool> hit = matches(s, style.search);
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -167,7 +169,6 @@ void drawTextRow(std::span<tui::Cell> row, std::int32_t startColumn, const Displ
   int colour = kText;
   bool switching = true;
   if (line.quoteContinuation()) {
-    out.skip(line.indent);
     colour = (line.depth & 1) != 0 ? kQuoteOdd : kQuoteEven;
     switching = false;
   }
@@ -198,7 +199,7 @@ void drawTextRow(std::span<tui::Cell> row, std::int32_t startColumn, const Displ
 }
 
 std::string positionText(std::int32_t top, std::int32_t height, std::int32_t lineCount) {
-  if (lineCount <= height - 1) return "100%";
+  if (lineCount <= 0 || lineCount <= height - 1) return "100%";
   const std::int64_t pct = (static_cast<std::int64_t>(top) + height - 1) * 100 / lineCount;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%i%%", static_cast<int>(std::clamp<std::int64_t>(pct, 0, 100)));

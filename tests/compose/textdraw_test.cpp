@@ -120,6 +120,16 @@ TEST_F(TextDraw, SearchMatchesOverrideEveryOtherColour) {
   EXPECT_EQ(chars(row), "> hello *LOUD*  ");
   EXPECT_EQ(attrs(row), join({repeat(93, 5), repeat(120, 2), repeat(93, 2), repeat(120, 2), repeat(93, 5)}));
 
+  // A wrapped quote part keeps its indent.
+  const std::string slow = "slow\n";
+  DisplayLine cont = line(slow, linekind::kQuote);
+  cont.indent = 2;
+  cont.depth = 1;
+  std::vector<tui::Cell> row2(8, 0);
+  drawTextRow(row2, 0, cont, style);
+  EXPECT_EQ(chars(row2), "  slow  ");
+  EXPECT_EQ(attrs(row2), join({repeat(93, 3), repeat(120, 2), repeat(93, 3)}));
+
   // Without a match the line is coloured as usual.
   style.search = "absent";
   EXPECT_EQ(attrs(draw("> hi\n", style))[0], 96);
@@ -177,6 +187,7 @@ TEST_F(TextDraw, PositionText) {
   };
   constexpr Case kCases[] = {
       {0, 20, 0, "100%"},   // empty area
+      {0, 0, 0, "100%"},    // no rows at all
       {0, 20, 19, "100%"},  // exactly the text rows
       {0, 20, 20, "95%"},   // one more line
       {0, 20, 100, "19%"},
