@@ -7,9 +7,11 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "editor/compose/displayline.h"
 #include "editor/compose/readtext.h"
 #include "editor/compose/textdraw.h"
@@ -50,9 +52,12 @@ const std::vector<std::string>& messageLines() {
   return lines;
 }
 
+// The body as a base read hands it over (appended at the tail, as the
+// bases do: LineList::append walks the chain every time).
 LineList freshBody() {
   LineList body;
-  for (const auto& l : messageLines()) body.append(l);
+  LINE* tail = nullptr;
+  for (const auto& l : messageLines()) tail = tail ? tail->insert(l) : body.append(l);
   return body;
 }
 
@@ -102,6 +107,15 @@ void BM_LoadMessage(benchmark::State& state) {
   }
   state.counters["display_lines"] = static_cast<double>(lines);
   state.counters["message_lines"] = static_cast<double>(messageLines().size());
+  // Baseline: only copying the body into lines, as a base read hands it over.
+  const double copy = bench::bestOfFive([] { return freshBody().size(); });
+  const double full = bench::bestOfFive([] {
+    ReadText t = processed(showopt::kHidden | showopt::kKludges | showopt::kQuotes);
+    return buildDisplayLines(t.text, kWidth, kHidden).size();
+  });
+  state.counters["copy_ms"] = copy * 1e3;
+  state.counters["copy_process_build_ms"] = full * 1e3;
+  state.counters["ratio_to_copy"] = full / copy;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (1 << 20));
 }
 BENCHMARK(BM_LoadMessage)->Unit(benchmark::kMillisecond);
@@ -127,18 +141,14 @@ void BM_DisplayLineMemory(benchmark::State& state) {
 BENCHMARK(BM_DisplayLineMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Drawing: one page of text rows per iteration, the page moving down the
-// message and wrapping at its end. Arg 0 is the baseline (the characters
-// copied into cells in one colour), arg 1 the reader's drawing with
-// emphasis and quote colours.
-void BM_DrawPage(benchmark::State& state) {
-  ReadText text = processed(0xFF);
-  const DisplayLines d = buildDisplayLines(text.text, kWidth, kHidden);
-  std::vector<tui::Cell> row(kWidth);
+// message and wrapping at its end, with emphasis and quote colours. The
+// baseline copies the same characters into cells in one colour; both are
+// timed here (best of five runs of 2000 pages) and their ratio reported.
+void drawPages(const DisplayLines& d, std::vector<tui::Cell>& row, bool real, std::size_t pages) {
   TextDrawStyle style;
   style.emphasisMode = 2;
-  const bool real = state.range(0) != 0;
   std::size_t top = 0;
-  for (auto _ : state) {
+  for (std::size_t p = 0; p < pages; ++p) {
     for (std::int32_t r = 0; r < kTextRows; ++r) {
       const DisplayLine& line = d[(top + static_cast<std::size_t>(r)) % d.size()];
       if (real) {
@@ -152,10 +162,27 @@ void BM_DrawPage(benchmark::State& state) {
     }
     top += kTextRows - 1;
   }
-  state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel(real ? "reader drawing" : "baseline: plain copy");
 }
-BENCHMARK(BM_DrawPage)->Arg(0)->Arg(1);
+
+void BM_DrawPage(benchmark::State& state) {
+  ReadText text = processed(0xFF);
+  const DisplayLines d = buildDisplayLines(text.text, kWidth, kHidden);
+  std::vector<tui::Cell> row(kWidth);
+  constexpr std::size_t kPages = 2000;
+  const double plain = bench::bestOfFive([&] {
+    drawPages(d, row, false, kPages);
+    return row[0];
+  });
+  const double reader = bench::bestOfFive([&] {
+    drawPages(d, row, true, kPages);
+    return row[0];
+  });
+  for (auto _ : state) drawPages(d, row, true, 1);
+  state.counters["reader_ns_per_page"] = reader / kPages * 1e9;
+  state.counters["plain_copy_ns_per_page"] = plain / kPages * 1e9;
+  state.counters["ratio_to_plain_copy"] = reader / plain;
+}
+BENCHMARK(BM_DrawPage);
 
 }  // namespace
 
