@@ -98,12 +98,21 @@ void emphasis(std::string_view s, const TextDrawStyle& style, std::vector<std::u
     std::size_t wordEnd = j;
     while (wordEnd < s.size() && s[wordEnd] != ' ') ++wordEnd;
     std::size_t next = j;
+    // The run of markers that ends before e, kept as e moves on, so that
+    // a long word costs one pass.
+    std::size_t runLength = 0;
+    std::uint8_t closing = 0;
     for (std::size_t e = j + 1; e <= wordEnd; ++e) {
+      if (const std::uint8_t f = flag(s[e - 1]); f != 0) {
+        ++runLength;
+        closing |= f;
+      } else {
+        runLength = 0;
+        closing = 0;
+      }
       if (e < wordEnd && style.emphasisDelimiters.find(s[e]) == std::string_view::npos) continue;
-      std::size_t m = e;
-      std::uint8_t closing = 0;
-      while (m > j && flag(s[m - 1]) != 0) closing |= flag(s[--m]);
-      if (m == e || m == j || closing != set) continue;
+      const std::size_t m = e - runLength;
+      if (runLength == 0 || m <= j || closing != set) continue;
       for (std::size_t k = i; k < e; ++k) out[k] = static_cast<std::uint8_t>(set | (k < j || k >= m ? kMarker : 0));
       next = e;
       break;
@@ -151,7 +160,7 @@ void drawTextRow(std::span<tui::Cell> row, std::int32_t startColumn, const Displ
     for (char c : s) {
       if (!out.put(c, entry)) return;
     }
-    out.lineEnd(entry);
+    if (hasLineEnd) out.lineEnd(entry);
     return;
   }
 
@@ -162,7 +171,7 @@ void drawTextRow(std::span<tui::Cell> row, std::int32_t startColumn, const Displ
     for (std::size_t i = 0; i < s.size(); ++i) {
       if (!out.put(s[i], hit[i] ? kMatch : kText)) return;
     }
-    out.lineEnd(kText);
+    if (hasLineEnd) out.lineEnd(kText);
     return;
   }
 
@@ -195,7 +204,7 @@ void drawTextRow(std::span<tui::Cell> row, std::int32_t startColumn, const Displ
                                                                 : out.put(c, colour);
     if (!ok) return;
   }
-  out.lineEnd(colour);
+  if (hasLineEnd) out.lineEnd(colour);
 }
 
 std::string positionText(std::int32_t top, std::int32_t height, std::int32_t lineCount) {

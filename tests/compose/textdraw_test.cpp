@@ -154,6 +154,8 @@ TEST_F(TextDraw, EmphasisModes) {
       // Not emphasis: no closing marker, markers inside a word, different markers.
       {1, "*open x*y z\n", "*open x*y z     ", repeat(93, 16)},
       {1, "*a/ b\n", "*a/ b           ", repeat(93, 16)},
+      // A delimiter ends the word; what follows it does not stand after a blank.
+      {1, "*a*-*b*\n", "*a*-*b*         ", join({repeat(23, 3), repeat(93, 13)})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text + " mode " + std::to_string(c.mode));
@@ -170,6 +172,8 @@ TEST_F(TextDraw, BlanksLineEndsAndControlBytes) {
   shown.showBlanks = true;
   EXPECT_EQ(chars(draw("a b\n", shown, 6)), std::string("a\xFA" "b\x14  "));
   EXPECT_EQ(chars(draw("a b\n", {}, 6)), "a b   ");
+  // A wrapped row has no line end of its own.
+  EXPECT_EQ(chars(draw("a b", shown, 6)), std::string("a\xFA" "b   "));
   // Control bytes are cells like any other (the screen draws them as glyphs).
   EXPECT_EQ(chars(draw("\x1B[2J\x07\n", {}, 6)), std::string("\x1B[2J\x07 "));
 }
