@@ -18,45 +18,24 @@
 #include "editor/config/reader.h"
 #include "editor/config/settings.h"
 #include "editor/msgbase/factory/openbase.h"
+#include "tests/e2e/demo_copy.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-const fs::path& pristineDemo() {
-  static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("kvrdemo-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    const std::string cmd = std::string(KORVANE_BIN_DIR) + "/mkdemo '" + d.string() + "' >/dev/null";
-    if (std::system(cmd.c_str()) != 0) return fs::path();
-    return d;
-  }();
-  return dir;
-}
-
 class ReaderE2E : public testing::Test {
  protected:
   void SetUp() override {
     if (!e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_FALSE(pristineDemo().empty()) << "mkdemo failed";
+    ASSERT_FALSE(e2e::pristineDemo().empty()) << "mkdemo failed";
     root = fs::temp_directory_path() /
            ("kvread-" + std::to_string(::getpid()) + "-" +
             testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "home");
-    fs::copy(pristineDemo(), root / "demo", fs::copy_options::recursive);
-    std::string cfg = slurp(root / "demo" / "korved.cfg");
-    for (std::size_t at; (at = cfg.find(pristineDemo().string())) != std::string::npos;)
-      cfg.replace(at, pristineDemo().string().size(), (root / "demo").string());
-    std::ofstream(root / "demo" / "korved.cfg", std::ios::trunc) << cfg;
+    e2e::copyDemo(root / "demo");
     session = std::make_unique<e2e::TmuxSession>(80, 25);
     const std::string korved = std::string(KORVANE_BIN_DIR) + "/korved";
     ASSERT_TRUE(session->start({"/bin/sh", "-c", "cd \"$2\" && \"$0\" -c \"$1\"; echo \"EXIT=$?\"", korved,

@@ -21,6 +21,8 @@
 #include "editor/config/settings.h"
 #include "editor/msgbase/factory/openbase.h"
 #include "editor/config/baseoptions.h"
+#include "tests/e2e/demo_copy.h"
+#include "tests/e2e/process_run.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -43,41 +45,19 @@ struct AreaCounts {
   std::int32_t lastread = 0;
 };
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The demo setup is made once for all tests; each test works on a copy.
-const fs::path& pristineDemo() {
-  static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("kvdemo-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    const std::string cmd = std::string(KORVANE_BIN_DIR) + "/mkdemo '" + d.string() + "' >/dev/null";
-    if (std::system(cmd.c_str()) != 0) return fs::path();
-    return d;
-  }();
-  return dir;
-}
+using e2e::slurp;
 
 class LifetimeE2E : public testing::Test {
  protected:
   void SetUp() override {
     if (!e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_FALSE(pristineDemo().empty()) << "mkdemo failed";
+    ASSERT_FALSE(e2e::pristineDemo().empty()) << "mkdemo failed";
     root = fs::temp_directory_path() /
            ("kvlife-" + std::to_string(::getpid()) + "-" +
             testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "home");
-    // mkdemo writes absolute paths into the configuration: rewrite them.
-    fs::copy(pristineDemo(), root / "demo", fs::copy_options::recursive);
-    std::string cfg = slurp(root / "demo" / "korved.cfg");
-    for (std::size_t at; (at = cfg.find(pristineDemo().string())) != std::string::npos;)
-      cfg.replace(at, pristineDemo().string().size(), (root / "demo").string());
-    config = cfg;
+    config = e2e::copyDemo(root / "demo");
   }
   void TearDown() override {
     session.reset();

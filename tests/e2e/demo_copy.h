@@ -1,0 +1,19 @@
+// The demo setup for end-to-end tests: mkdemo runs once per test program,
+// and each test works on a copy of its result.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace e2e {
+
+// The demo setup made by the built mkdemo in a directory of this process;
+// empty when mkdemo failed.
+const std::filesystem::path& pristineDemo();
+
+// Copies the pristine demo to dir and rewrites the absolute paths that
+// mkdemo wrote into its korved.cfg to point into the copy. Returns the
+// rewritten configuration text (also written to dir/korved.cfg).
+std::string copyDemo(const std::filesystem::path& dir);
+
+}  // namespace e2e
