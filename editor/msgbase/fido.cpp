@@ -63,10 +63,12 @@ bool MsgBaseFido::open() {
   std::stable_sort(table_.begin(), table_.end(),
                    [](const Entry& a, const Entry& b) { return a.number < b.number; });
   current = 0;
+  open_ = true;
   return true;
 }
 
 void MsgBaseFido::close() {
+  open_ = false;
   file_.reset();
   table_.clear();
   table_.shrink_to_fit();
@@ -274,6 +276,9 @@ std::int32_t MsgBaseFido::getLastRead() {
 }
 
 bool MsgBaseFido::setLastRead(std::int32_t pos) {
+  // Without the message table a position has no number: storing one would
+  // reset the user's lastread to 0.
+  if (!open_) return fail(msgerr::kRead);
   msgfs::Fd fd = msgfs::openFile(path + "/" + lastreadName_, O_RDWR | O_CREAT);
   if (!fd) return fail(msgerr::kWrite);
   const std::uint64_t off = 2ull * lastreadKey;

@@ -68,4 +68,5 @@ class MsgBaseFido : public MsgBase {
   std::string lastreadName_;
   std::vector<Entry> table_;
   msgfs::Fd file_;            // the selected message's file, at most one
+  bool open_ = false;         // between a successful open() and close()
 };

@@ -189,6 +189,9 @@ std::int32_t MsgBaseHudson::getLastRead() {
 
 bool MsgBaseHudson::setLastRead(std::int32_t pos) {
   if (!validBoard(board_)) return fail(msgerr::kBase);
+  // Without the index a position has no number: storing one would reset
+  // the user's lastread to 0.
+  if (!idxFile_.isOpen()) return fail(msgerr::kRead);
   squish::SqFile f(msgfs::openFile(lastreadPath(), O_RDWR | O_CREAT).release());
   if (!f.isOpen()) return fail(msgerr::kRead);
   const std::uint64_t at = std::uint64_t(lastreadKey) * kLastreadSize;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/msgbase/create.h"
+#include "editor/msgbase/hudson.h"
 #include "editor/msgbase/line.h"
 #include "editor/msgbase/msgbase.h"
 #include "editor/msgbase/msgdate.h"
@@ -174,4 +176,42 @@ TEST(MsgRecord, ClearKeepsIdentityTextsResetZeroesAll) {
   EXPECT_EQ(fieldView(r.msgId), "2:240/1 12345678");
   r.reset();
   EXPECT_EQ(fieldView(r.msgId), "");
+}
+
+// A lastread is a message number found through the base's table: a closed
+// base has none and must refuse, not store 0 over the user's position. The
+// message list can outlive its base when the reader moves to another area.
+TEST(Lastread, AClosedBaseRefusesToStoreIt) {
+  for (const int format : {baseformat::kFido, baseformat::kHudson, baseformat::kJam, baseformat::kSquish}) {
+    SCOPED_TRACE(format);
+    kvtest::TempDir dir;
+    MsgBaseParams p;
+    p.format = format;
+    p.path = format == baseformat::kFido || format == baseformat::kHudson ? dir.path() : dir.file("area");
+    p.board = 1;
+    p.user = 1;
+    p.jamUserKey = 1;
+    if (format == baseformat::kHudson) {
+      ASSERT_TRUE(createHudsonBase(dir.path()));
+    }
+    auto base = createMsgBase(p);
+    ASSERT_TRUE(base);
+    ASSERT_TRUE(base->open());
+    for (int i = 0; i < 3; ++i) {
+      base->record.reset();
+      setField(base->record.from, "Sender");
+      setField(base->record.to, "All");
+      setField(base->record.subject, "Message " + std::to_string(i));
+      base->record.written.tm_year = 126;
+      base->record.written.tm_mday = 1;
+      base->record.bodyLines.append("Text\n");
+      ASSERT_TRUE(base->writeMsg(0));
+    }
+    ASSERT_TRUE(base->setLastRead(2));
+    base->close();
+    EXPECT_FALSE(base->setLastRead(3));
+    ASSERT_TRUE(base->open());
+    EXPECT_EQ(base->getLastRead(), 2);
+    base->close();
+  }
 }
