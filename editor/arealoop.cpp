@@ -4,8 +4,6 @@
 
 #include "editor/compose/reader.h"
 #include "editor/config/arealistwin.h"
-#include "editor/config/personalmail.h"
-#include "editor/config/settings.h"
 #include "editor/msgbase/factory/openbase.h"
 #include "editor/msgbase/list/liststate.h"
 #include "editor/msgbase/list/msglist.h"
@@ -74,12 +72,7 @@ std::int32_t runAreaLoop(std::vector<AreaRecord>& areas, std::size_t& areaIndex,
   // The list (and with it the lastread write) ends before the base closes.
   std::size_t listArea = areaIndex;
   const std::int32_t result = visit(base, areas, areaIndex, listArea, command, options);
-  AreaRecord& last = areas[areaIndex];
-  if (personalOnLeave(last)) {
-    std::vector<std::string> names;
-    for (const AreaIdentity& id : config().identities) names.push_back(id.name);
-    countPersonalMail(last, *base, makePersonalKeys(names));
-  }
+  countPersonalOnLeave(areas[areaIndex], *base, options.identities);
   base->close();
   areaIndex = listArea;
   return result;

@@ -2,12 +2,9 @@
 // mail and the switch itself.
 #include "editor/compose/readernav.h"
 
-#include "editor/config/personalmail.h"
+#include "editor/msgbase/list/liststate.h"
 
 namespace {
-// Area options bit: count personal mail when the area is left.
-constexpr std::uint8_t kPersonalOnLeave = 0x04;
-
 bool hasUnread(const AreaRecord& a) { return a.count != 0 && a.lastread < a.count; }
 
 void setUnreadFlag(AreaRecord& a) {
@@ -68,11 +65,7 @@ void ReaderNav::leaveArea() {
   base_->setLastRead(old.lastread);
   old.count = base_->msgCount();
   setUnreadFlag(old);
-  if (old.settings && (old.settings->areaOptions & kPersonalOnLeave)) {
-    std::vector<std::string> names;
-    for (const UserIdentity& id : options_->identities) names.push_back(id.name);
-    countPersonalMail(old, *base_, makePersonalKeys(names));
-  }
+  countPersonalOnLeave(old, *base_, options_->identities);
   base_->close();
 }
 

@@ -1,5 +1,10 @@
 #include "editor/msgbase/list/liststate.h"
 
+#include <string>
+#include <vector>
+
+#include "editor/config/personalmail.h"
+
 const AreaSettings& listSettings(const AreaRecord& area) {
   static const AreaSettings defaults;
   return area.settings != nullptr ? *area.settings : defaults;
@@ -39,6 +44,13 @@ bool showNumbers(const AreaRecord& area) {
 }
 bool personalOnLeave(const AreaRecord& area) {
   return (listSettings(area).areaOptions & listopt::kPersonalOnLeave) != 0;
+}
+
+void countPersonalOnLeave(AreaRecord& area, MsgBase& base, std::span<const UserIdentity> names) {
+  if (!personalOnLeave(area)) return;
+  std::vector<std::string> texts;
+  for (const UserIdentity& id : names) texts.push_back(id.name);
+  countPersonalMail(area, base, makePersonalKeys(texts));
 }
 
 void toggleHideRecipient(AreaRecord& area) { area.listState[1] ^= liststate::kFlipRecipient; }

@@ -14,8 +14,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "editor/config/area.h"
+#include "editor/msgbase/msgbase.h"
+#include "editor/msgbase/msgmisc.h"
 
 // Option bits of the area settings block that the message list reads.
 namespace listopt {
@@ -64,6 +67,10 @@ bool threadByDefault(const AreaRecord& area);
 bool startAfterLastread(const AreaRecord& area);
 bool showNumbers(const AreaRecord& area);
 bool personalOnLeave(const AreaRecord& area);
+
+// Leaving an area: when its settings ask for it, the personal-mail count of
+// the user's names over its open base.
+void countPersonalOnLeave(AreaRecord& area, MsgBase& base, std::span<const UserIdentity> names);
 
 // Flip the two options the list's toggle commands change.
 void toggleHideRecipient(AreaRecord& area);
