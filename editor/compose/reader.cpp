@@ -62,6 +62,7 @@ bool MessageReader::viaNav(Move move) {
     text_.reset();
     areaLabel_.clear();
   }
+  updateAttachText();
   top_ = 0;
   afterLoad();
   return true;

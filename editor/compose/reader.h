@@ -86,6 +86,8 @@ class MessageReader : public tui::TView {
   std::int32_t textWidth() const;
   std::int32_t maxTop() const;
   void drawStatus();
+  // The file-attach text of the status row for the current message.
+  void updateAttachText();
   void drawTextRow(std::int32_t row);
   void drawText();
   void updateScrollBar();
@@ -110,6 +112,7 @@ class MessageReader : public tui::TView {
   std::unique_ptr<tui::TScrollBar> bar_;
   LineList text_;
   std::string areaLabel_;
+  std::string attachText_;  // made once per load: it looks up the files' sizes
   DisplayLines lines_;
   std::int32_t top_ = 0;
   bool rot13_ = false;

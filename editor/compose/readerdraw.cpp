@@ -56,6 +56,15 @@ void MessageReader::draw() {
   updateScrollBar();
 }
 
+void MessageReader::updateAttachText() {
+  attachText_.clear();
+  const MsgRecord* rec = nav_.current();
+  if (rec && rec->readStatus == 0 && (rec->attr & attr::kFil)) {
+    const auto [files, kib] = attachedFiles(fieldView(rec->subject));
+    attachText_ = formatText(text(kTextAttached), {files, static_cast<long>(kib)});
+  }
+}
+
 // The status row lies over the header box's separator row.
 void MessageReader::drawStatus() {
   const std::uint8_t shown = readerShowOptions(nav_.area());
@@ -65,13 +74,7 @@ void MessageReader::drawStatus() {
   st.lineCount = static_cast<std::int32_t>(lines_.size());
   st.kludgesShown = (shown & showopt::kKludges) != 0;
   st.hiddenShown = (shown & showopt::kHidden) != 0;
-  std::string attached;
-  const MsgRecord* rec = nav_.current();
-  if (rec && rec->readStatus == 0 && (rec->attr & attr::kFil)) {
-    const auto [files, kib] = attachedFiles(fieldView(rec->subject));
-    attached = formatText(text(kTextAttached), {files, static_cast<long>(kib)});
-  }
-  st.attachText = attached;
+  st.attachText = attachText_;
   st.areaLabel = areaLabel_;
   drawStatusRow(tui::rowBuffer().first(static_cast<std::size_t>(width)), st);
   flush(0, 0, width, 1);

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "editor/compose/reader.h"
@@ -285,6 +287,24 @@ TEST_F(ReaderWindowTest, LeavingCodes) {
   keys.keys = {0x1559};  // 'Y'
   EXPECT_EQ(cmd(readercmd::kQuit), 32756);
   (void)r;
+}
+
+}  // namespace
+
+namespace {
+
+// The status row names the attached files and their size. Their sizes are
+// looked up when the message is loaded, not on every scroll.
+TEST_F(ReaderWindowTest, FileAttachTextIsMadeWhenTheMessageLoads) {
+  const std::string file = dir_ / "a.bin";
+  std::ofstream(file, std::ios::binary) << std::string(3 * 1024, 'x');
+  make({{.subject = file + " missing.zip", .text = numbered(40), .attr = attr::kFil}});
+  EXPECT_EQ(rowText(48, kStatusRow, 16), "2 file(s), 3 KiB");
+  std::ofstream(file, std::ios::binary | std::ios::app) << std::string(4 * 1024, 'x');
+  cmd(readercmd::kLineDown);
+  EXPECT_EQ(rowText(48, kStatusRow, 16), "2 file(s), 3 KiB") << "scrolling looks up nothing";
+  cmd(readercmd::kToggleRead);
+  EXPECT_EQ(rowText(48, kStatusRow, 16), "2 file(s), 7 KiB") << "a reload looks again";
 }
 
 }  // namespace
