@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "editor/msgbase/fido.h"
+#include "editor/msgbase/fido/fido.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "editor/msgbase/jam.h"
+#include "editor/msgbase/jam/jam.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "bench/bench_support.h"
 #include "editor/config/area.h"
-#include "editor/msgbase/jam.h"
+#include "editor/msgbase/jam/jam.h"
 #include "editor/msgbase/list/listmodel.h"
 #include "editor/msgbase/list/liststate.h"
-#include "editor/msgbase/squish.h"
+#include "editor/msgbase/squish/squish.h"
 
 namespace {
 

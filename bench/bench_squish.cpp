@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "editor/msgbase/squish.h"
+#include "editor/msgbase/squish/squish.h"
 
 namespace {
 

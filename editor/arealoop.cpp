@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "editor/compose/reader.h"
-#include "editor/config/arealistwin.h"
+#include "editor/compose/reader/reader.h"
+#include "editor/config/arealist/arealistwin.h"
 #include "editor/msgbase/factory/openbase.h"
 #include "editor/msgbase/list/liststate.h"
 #include "editor/msgbase/list/msglist.h"

@@ -13,7 +13,7 @@
 
 #include "editor/msgbase/attrtext.h"
 #include "editor/msgbase/ctrlline.h"
-#include "editor/msgbase/fido.h"
+#include "editor/msgbase/fido/fido.h"
 #include "editor/msgbase/subject.h"
 #include "editor/msgbase/textlines.h"
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "common/le.h"
-#include "editor/msgbase/hudson.h"
+#include "editor/msgbase/hudson/hudson.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/msgbase/jam.h"
-#include "editor/msgbase/jam_base_header.h"
+#include "editor/msgbase/jam/jam.h"
+#include "editor/msgbase/jam/jam_base_header.h"
 
 namespace {
 

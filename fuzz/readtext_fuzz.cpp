@@ -11,7 +11,7 @@
 
 #include "editor/compose/displayline.h"
 #include "editor/compose/readtext.h"
-#include "editor/compose/textdraw.h"
+#include "editor/compose/reader/textdraw.h"
 #include "editor/msgbase/msgbase.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/le.h"
-#include "editor/msgbase/squish.h"
+#include "editor/msgbase/squish/squish.h"
 
 namespace {
 

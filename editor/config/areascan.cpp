@@ -6,7 +6,7 @@
 
 #include "common/strutil.h"
 #include "editor/config/personalmail.h"
-#include "editor/msgbase/hudson.h"
+#include "editor/msgbase/hudson/hudson.h"
 #include "editor/tui/language.h"
 #include "editor/tui/textformat.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/msgbase/jam_crc.h"
+#include "editor/msgbase/jam/jam_crc.h"
 
 PersonalKeys makePersonalKeys(std::span<const std::string> names) {
   PersonalKeys k;

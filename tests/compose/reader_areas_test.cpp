@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "editor/compose/readernav.h"
+#include "editor/compose/reader/readernav.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/compose/reader_support.h"
 

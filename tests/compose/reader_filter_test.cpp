@@ -2,8 +2,8 @@
 // does with a message.
 #include <gtest/gtest.h>
 
-#include "editor/compose/readerfilter.h"
-#include "editor/compose/readerstate.h"
+#include "editor/compose/reader/readerfilter.h"
+#include "editor/compose/reader/readerstate.h"
 #include "editor/msgbase/msgbase.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "editor/compose/readernav.h"
-#include "editor/msgbase/fido.h"
+#include "editor/compose/reader/readernav.h"
+#include "editor/msgbase/fido/fido.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/compose/reader_support.h"
 

@@ -9,7 +9,7 @@
 
 #include "editor/config/area.h"
 #include "editor/msgbase/factory/openbase.h"
-#include "editor/msgbase/hudson.h"
+#include "editor/msgbase/hudson/hudson.h"
 #include "editor/msgbase/msgbase.h"
 
 namespace readertest {

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/compose/reader.h"
-#include "editor/compose/readercmds.h"
-#include "editor/compose/readerstate.h"
+#include "editor/compose/reader/reader.h"
+#include "editor/compose/reader/readercmds.h"
+#include "editor/compose/reader/readerstate.h"
 #include "editor/tui/language.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/compose/reader_support.h"

@@ -1,4 +1,4 @@
-#include "editor/compose/textdraw.h"
+#include "editor/compose/reader/textdraw.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

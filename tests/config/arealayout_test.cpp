@@ -1,6 +1,6 @@
 // The area list's column layout: every column letter and width form, the
 // heading line, plain characters (a "%" above all) and the row width.
-#include "editor/config/arealayout.h"
+#include "editor/config/arealist/arealayout.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // List modes of the area list window and moving among its rows.
-#include "editor/config/arealistmode.h"
+#include "editor/config/arealist/arealistmode.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The area list window on the in-memory screen, driven by its commands and
 // keys: drawing, tagging with the last move direction, typed search, list
 // mode fallbacks, opening and quitting.
-#include "editor/config/arealistwin.h"
+#include "editor/config/arealist/arealistwin.h"
 
 #include <unistd.h>
 

@@ -6,8 +6,8 @@
 
 #include "editor/config/areascan.h"
 #include "editor/msgbase/create.h"
-#include "editor/msgbase/hudson.h"
-#include "editor/msgbase/jam_crc.h"
+#include "editor/msgbase/hudson/hudson.h"
+#include "editor/msgbase/jam/jam_crc.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/config/areas_support.h"
 

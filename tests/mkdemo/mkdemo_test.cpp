@@ -19,7 +19,7 @@
 #include "editor/config/charmaps.h"
 #include "editor/msgbase/create.h"
 #include "editor/msgbase/ctrlline.h"
-#include "editor/msgbase/jam_crc.h"
+#include "editor/msgbase/jam/jam_crc.h"
 #include "editor/msgbase/msgbase.h"
 
 namespace fs = std::filesystem;

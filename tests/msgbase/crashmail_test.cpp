@@ -8,7 +8,7 @@
 
 #include "common/le.h"
 #include "editor/msgbase/ctrlline.h"
-#include "editor/msgbase/fido.h"
+#include "editor/msgbase/fido/fido.h"
 #include "testutil.h"
 
 using kvtest::texts;

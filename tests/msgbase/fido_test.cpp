@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/le.h"
-#include "editor/msgbase/fido.h"
+#include "editor/msgbase/fido/fido.h"
 #include "editor/msgbase/msgbase.h"
 #include "testutil.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/le.h"
-#include "editor/msgbase/hudson.h"
+#include "editor/msgbase/hudson/hudson.h"
 #include "tests/msgbase/squish_util.h"
 
 namespace hutest {

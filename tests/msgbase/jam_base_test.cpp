@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/msgbase/jam.h"
-#include "editor/msgbase/jam_crc.h"
+#include "editor/msgbase/jam/jam.h"
+#include "editor/msgbase/jam/jam_crc.h"
 #include "tests/msgbase/jam_support.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "editor/msgbase/ctrlline.h"
-#include "editor/msgbase/fido.h"
-#include "editor/msgbase/jam.h"
-#include "editor/msgbase/jam_base_header.h"
-#include "editor/msgbase/jam_index.h"
-#include "editor/msgbase/jam_msg_header.h"
-#include "editor/msgbase/jam_subfield.h"
+#include "editor/msgbase/fido/fido.h"
+#include "editor/msgbase/jam/jam.h"
+#include "editor/msgbase/jam/jam_base_header.h"
+#include "editor/msgbase/jam/jam_index.h"
+#include "editor/msgbase/jam/jam_msg_header.h"
+#include "editor/msgbase/jam/jam_subfield.h"
 #include "tests/msgbase/jam_support.h"
 
 namespace {

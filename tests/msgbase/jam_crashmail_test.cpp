@@ -12,7 +12,7 @@
 
 #include "common/addrmisc.h"
 #include "editor/msgbase/ctrlline.h"
-#include "editor/msgbase/jam.h"
+#include "editor/msgbase/jam/jam.h"
 #include "tests/msgbase/jam_support.h"
 #include "tests/msgbase/pkt_support.h"
 

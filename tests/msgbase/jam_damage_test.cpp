@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "editor/msgbase/jam.h"
+#include "editor/msgbase/jam/jam.h"
 #include "tests/msgbase/jam_support.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "common/le.h"
-#include "editor/msgbase/jam_attr.h"
-#include "editor/msgbase/jam_base_header.h"
-#include "editor/msgbase/jam_crc.h"
-#include "editor/msgbase/jam_date.h"
-#include "editor/msgbase/jam_index.h"
-#include "editor/msgbase/jam_lastread.h"
-#include "editor/msgbase/jam_msg_header.h"
-#include "editor/msgbase/jam_subfield.h"
+#include "editor/msgbase/jam/jam_attr.h"
+#include "editor/msgbase/jam/jam_base_header.h"
+#include "editor/msgbase/jam/jam_crc.h"
+#include "editor/msgbase/jam/jam_date.h"
+#include "editor/msgbase/jam/jam_index.h"
+#include "editor/msgbase/jam/jam_lastread.h"
+#include "editor/msgbase/jam/jam_msg_header.h"
+#include "editor/msgbase/jam/jam_subfield.h"
 
 namespace {
 

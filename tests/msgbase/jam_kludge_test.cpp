@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "editor/msgbase/jam_kludge.h"
-#include "editor/msgbase/jam_subfield.h"
+#include "editor/msgbase/jam/jam_kludge.h"
+#include "editor/msgbase/jam/jam_subfield.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "editor/msgbase/jam.h"
+#include "editor/msgbase/jam/jam.h"
 #include "tests/msgbase/jam_support.h"
 
 namespace {

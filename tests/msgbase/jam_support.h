@@ -8,8 +8,8 @@
 
 #include "common/addrmisc.h"
 #include "common/le.h"
-#include "editor/msgbase/jam.h"
-#include "editor/msgbase/jam_crc.h"
+#include "editor/msgbase/jam/jam.h"
+#include "editor/msgbase/jam/jam_crc.h"
 #include "tests/msgbase/testutil.h"
 
 namespace jamtest {

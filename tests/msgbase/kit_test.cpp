@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/msgbase/create.h"
-#include "editor/msgbase/hudson.h"
+#include "editor/msgbase/hudson/hudson.h"
 #include "editor/msgbase/line.h"
 #include "editor/msgbase/msgbase.h"
 #include "editor/msgbase/msgdate.h"

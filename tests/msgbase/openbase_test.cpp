@@ -6,7 +6,7 @@
 
 #include "common/le.h"
 #include "editor/msgbase/factory/openbase.h"
-#include "editor/msgbase/fido.h"
+#include "editor/msgbase/fido/fido.h"
 #include "testutil.h"
 
 using kvtest::readBytes;

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "editor/msgbase/squish.h"
-#include "editor/msgbase/squish_chain.h"
+#include "editor/msgbase/squish/squish.h"
+#include "editor/msgbase/squish/squish_chain.h"
 #include "tests/msgbase/squish_util.h"
 
 using namespace sqtest;

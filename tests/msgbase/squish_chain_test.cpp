@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "editor/msgbase/squish_chain.h"
-#include "editor/msgbase/squish_msghdr.h"
+#include "editor/msgbase/squish/squish_chain.h"
+#include "editor/msgbase/squish/squish_msghdr.h"
 #include "tests/msgbase/testutil.h"
 
 using namespace squish;

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "editor/msgbase/create.h"
-#include "editor/msgbase/squish.h"
+#include "editor/msgbase/squish/squish.h"
 #include "tests/msgbase/squish_util.h"
 
 using namespace sqtest;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/msgbase/squish.h"
+#include "editor/msgbase/squish/squish.h"
 #include "tests/msgbase/squish_util.h"
 
 using namespace sqtest;

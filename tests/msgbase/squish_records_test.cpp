@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/le.h"
-#include "editor/msgbase/squish_attr.h"
-#include "editor/msgbase/squish_basehdr.h"
-#include "editor/msgbase/squish_frame.h"
-#include "editor/msgbase/squish_index.h"
-#include "editor/msgbase/squish_msghdr.h"
+#include "editor/msgbase/squish/squish_attr.h"
+#include "editor/msgbase/squish/squish_basehdr.h"
+#include "editor/msgbase/squish/squish_frame.h"
+#include "editor/msgbase/squish/squish_index.h"
+#include "editor/msgbase/squish/squish_msghdr.h"
 
 using namespace squish;
 

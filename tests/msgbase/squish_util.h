@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/le.h"
-#include "editor/msgbase/squish.h"
-#include "editor/msgbase/squish_basehdr.h"
-#include "editor/msgbase/squish_chain.h"
-#include "editor/msgbase/squish_frame.h"
-#include "editor/msgbase/squish_index.h"
+#include "editor/msgbase/squish/squish.h"
+#include "editor/msgbase/squish/squish_basehdr.h"
+#include "editor/msgbase/squish/squish_chain.h"
+#include "editor/msgbase/squish/squish_frame.h"
+#include "editor/msgbase/squish/squish_index.h"
 #include "tests/msgbase/testutil.h"
 
 namespace sqtest {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/config/arealistwin.h"
+#include "editor/config/arealist/arealistwin.h"
 #include "editor/msgbase/list/liststate.h"
 #include "editor/tui/keybind.h"
 #include "tests/msglist/fakebase.h"

@@ -21,7 +21,7 @@
 
 #include "editor/msgbase/ctrlline.h"
 #include "editor/msgbase/fsys.h"
-#include "editor/msgbase/hudson.h"
+#include "editor/msgbase/hudson/hudson.h"
 #include "tools/kvmsg/basespec.h"
 #include "tools/kvmsg/json.h"
 #include "tools/kvmsg/post.h"

@@ -5,8 +5,8 @@
 
 #include "common/addrmisc.h"
 #include "editor/msgbase/create.h"
-#include "editor/msgbase/hudson.h"
-#include "editor/msgbase/jam_crc.h"
+#include "editor/msgbase/hudson/hudson.h"
+#include "editor/msgbase/jam/jam_crc.h"
 #include "editor/msgbase/msgbase.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/config/arealistwin.h"
+#include "editor/config/arealist/arealistwin.h"
 #include "editor/msgbase/list/liststate.h"
 #include "editor/msgbase/list/tagset.h"
 #include "editor/tui/keybind.h"
