@@ -52,36 +52,17 @@ std::size_t plainRead(const std::string& dir) {
 
 // Seconds of one plain read of the area, the best of five.
 double baselineSeconds() {
-  static const double best = [] {
-    double b = 1e9;
-    for (int i = 0; i < 5; ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(plainRead(area()));
-      b = std::min(b, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return b;
-  }();
+  static const double best = bench::bestOfFive([] { return plainRead(area()); });
   return best;
 }
 
 void readAll(benchmark::State& state, int flags) {
   const std::string& dir = area();
-  const double base = baselineSeconds();
-  double spent = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+  bench::againstPlainRead(state, baselineSeconds(), [&] {
     MsgBaseFido b(dir, "lastread", 0);
-    if (!b.open()) state.SkipWithError("open failed");
-    for (std::int32_t p = 1; p <= b.msgCount(); ++p) {
-      if (!b.selectMsg(p) || !b.readMsg(flags)) state.SkipWithError("read failed");
-      benchmark::DoNotOptimize(b.record.subject[0]);
-      b.releaseMsg();
-    }
-    b.close();
-    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
+    return bench::readEveryMessage(b, flags);
+  });
   state.counters["messages"] = kMessages;
-  state.counters["x_plain_read"] = spent / static_cast<double>(state.iterations()) / base;
 }
 
 void BM_PlainReadOfAllFiles(benchmark::State& state) {

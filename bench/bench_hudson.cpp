@@ -66,17 +66,9 @@ double baselineSeconds() {
   return best;
 }
 
-// Runs work once per iteration and reports its time as a ratio to the plain read.
 template <class Work>
 void againstPlainRead(benchmark::State& state, Work work) {
-  const double plain = baselineSeconds();
-  double spent = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    if (!work()) state.SkipWithError("base operation failed");
-    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  state.counters["x_plain_read"] = spent / double(state.iterations()) / plain;
+  bench::againstPlainRead(state, baselineSeconds(), work);
 }
 
 void BM_PlainReadOfBaseFiles(benchmark::State& state) {
@@ -96,14 +88,7 @@ void BM_OpenOneBoard(benchmark::State& state) {
 void BM_ReadEveryHeaderOfOneBoard(benchmark::State& state) {
   againstPlainRead(state, [] {
     MsgBaseHudson b(kBoard, baseDir(), "", 0);
-    bool ok = b.open();
-    for (std::int32_t p = 1; ok && p <= b.msgCount(); ++p) {
-      ok = b.selectMsg(p) && b.readMsg(readflag::kHeader);
-      benchmark::DoNotOptimize(b.record.subject[0]);
-      b.releaseMsg();
-    }
-    b.close();
-    return ok;
+    return bench::readEveryMessage(b, readflag::kHeader);
   });
 }
 

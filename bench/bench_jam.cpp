@@ -53,57 +53,25 @@ const std::string& base() {
 }
 
 // Reads the four files once from start to end.
-std::size_t plainRead() {
-  std::size_t total = 0;
-  static char buf[65536];
-  for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) {
-    const int fd = ::open((base() + ext).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) total += static_cast<std::size_t>(n);
-    ::close(fd);
-  }
-  return total;
-}
+std::size_t plainRead() { return bench::readFiles(base(), {".jhr", ".jdt", ".jdx", ".jlr"}); }
 
 // Seconds of one plain read, the best of five.
 double baselineSeconds() {
-  static const double best = [] {
-    double b = 1e9;
-    for (int i = 0; i < 5; ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(plainRead());
-      b = std::min(b, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return b;
-  }();
+  static const double best = bench::bestOfFive([] { return plainRead(); });
   return best;
 }
 
 // Opens the base and reads every message with flags (0: open only).
-void pass(int flags) {
+bool pass(int flags) {
   MsgBaseJam b(base(), 1);
-  if (!b.open()) std::abort();
-  if (flags != 0) {
-    for (std::int32_t p = 1; p <= b.msgCount(); ++p) {
-      if (!b.selectMsg(p) || !b.readMsg(flags)) std::abort();
-      benchmark::DoNotOptimize(b.record.subject[0]);
-    }
-  }
-  b.close();
+  return bench::readEveryMessage(b, flags);
 }
 
 void measure(benchmark::State& state, int flags) {
-  const double plain = baselineSeconds();
-  double spent = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    pass(flags);
-    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
+  bench::againstPlainRead(state, baselineSeconds(), [flags] { return pass(flags); });
   const long idle = bench::childPeakKiB([] {});
   const long peak = bench::childPeakKiB([flags] { pass(flags); });
   state.counters["messages"] = kMessages;
-  state.counters["x_plain_read"] = spent / static_cast<double>(state.iterations()) / plain;
   state.counters["peak_KiB"] = static_cast<double>(peak);
   state.counters["peak_over_idle_KiB"] = static_cast<double>(peak - idle);
 }

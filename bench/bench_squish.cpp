@@ -53,22 +53,11 @@ double peakRssMb() {
 // Opens the base and reads every message with flags (0 = open only).
 void readAll(benchmark::State& state, int flags) {
   const std::string& base = basePath();
-  const double plain = baselineSeconds();
-  double spent = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+  bench::againstPlainRead(state, baselineSeconds(), [&] {
     MsgBaseSquish b(base, 0);
-    if (!b.open()) state.SkipWithError("open failed");
-    for (std::int32_t p = 1; flags != 0 && p <= b.msgCount(); ++p) {
-      if (!b.selectMsg(p) || !b.readMsg(flags)) state.SkipWithError("read failed");
-      benchmark::DoNotOptimize(b.record.subject[0]);
-      b.releaseMsg();
-    }
-    b.close();
-    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
+    return bench::readEveryMessage(b, flags);
+  });
   state.counters["messages"] = kMessages;
-  state.counters["x_plain_read"] = spent / double(state.iterations()) / plain;
   state.counters["peak_rss_mb"] = peakRssMb();
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/msgbase/msgbase.h"
 #include "editor/msgbase/msgrecord.h"
 
 namespace bench {
@@ -48,6 +49,33 @@ double bestOfFive(Work work) {
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   return best;
+}
+
+// Runs work once per iteration and reports its time as x_plain_read, a
+// ratio to plainSeconds (the baseline measured in the same run). A work that
+// returns false marks the benchmark failed.
+template <class Work>
+void againstPlainRead(benchmark::State& state, double plainSeconds, Work work) {
+  double spent = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!work()) state.SkipWithError("base operation failed");
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["x_plain_read"] = spent / double(state.iterations()) / plainSeconds;
+}
+
+// Opens b, reads every message with flags (0: open only) and closes it.
+// False when the open or any read fails.
+inline bool readEveryMessage(MsgBase& b, int flags) {
+  bool ok = b.open();
+  for (std::int32_t p = 1; ok && flags != 0 && p <= b.msgCount(); ++p) {
+    ok = b.selectMsg(p) && b.readMsg(flags);
+    benchmark::DoNotOptimize(b.record.subject[0]);
+    b.releaseMsg();
+  }
+  b.close();
+  return ok;
 }
 
 namespace detail {

@@ -1,23 +1,19 @@
 // Fuzzes the configuration reader: any file must read without crashing or
 // hanging, and whatever it adds must be consistent.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "editor/config/arealist.h"
 #include "editor/config/reader.h"
 #include "editor/config/settings.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/korvane_config_fuzz_" + std::to_string(getpid()) + ".cfg";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const std::string path = fuzz::scratchDir("kvcfgfuzz") + "/korved.cfg";
+  fuzz::writeFile(path, data, size);
   readConfig(path);
   const AreaList& list = areaList();
   int separators = 0;

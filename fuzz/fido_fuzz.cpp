@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -16,17 +15,9 @@
 #include "editor/msgbase/fido/fido.h"
 #include "editor/msgbase/subject.h"
 #include "editor/msgbase/textlines.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
-
-const std::string& scratch() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/kvfuzz-XXXXXX";
-    if (!::mkdtemp(tmpl)) ::abort();
-    return std::string(tmpl);
-  }();
-  return dir;
-}
 
 void checkFields(const MsgRecord& r) {
   if (::strnlen(r.from, sizeof r.from) >= sizeof r.from) ::abort();
@@ -39,11 +30,8 @@ void checkFields(const MsgRecord& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const std::string dir = scratch();
-  {
-    std::ofstream f(dir + "/2.msg", std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  const std::string& dir = fuzz::scratchDir("kvfidofuzz");
+  fuzz::writeFile(dir + "/2.msg", data, size);
   MsgBaseFido base(dir, "lastread", 0);
   if (base.open()) {
     for (std::int32_t pos = 1; pos <= base.msgCount(); ++pos) {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "common/le.h"
+#include "fuzz/fuzz_support.h"
 #include "editor/msgbase/hudson/hudson.h"
 
 namespace {
@@ -27,47 +27,17 @@ namespace {
 constexpr std::array<const char*, 6> kFiles = {"msginfo.bbs", "msgidx.bbs", "msgtoidx.bbs",
                                                "msghdr.bbs",  "lastread.bbs", "msgtxt.bbs"};
 
-std::string scratch() {
-  static const std::string dir = [] {
-    const char* t = std::getenv("TMPDIR");
-    std::string tmpl = std::string(t && *t ? t : "/tmp") + "/kvhufuzzXXXXXX";
-    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-    return tmpl;
-  }();
-  return dir;
-}
-
-void put(const std::string& path, const std::uint8_t* p, std::size_t n) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(p), std::streamsize(n));
-}
-
-std::vector<std::uint8_t> get(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void fillRecord(MsgBase& b, const char* subject, int lines) {
-  b.record.clear();
-  setField(b.record.from, "Fuzz");
-  setField(b.record.to, "Target");
-  setField(b.record.subject, subject);
-  b.record.attr = attr::kLoc;
-  b.record.controlLines.append("\x01MSGID: 1:2/3 4\n");
-  for (int i = 0; i < lines; ++i) b.record.bodyLines.append("line of text " + std::to_string(i) + "\n");
-}
-
 // The files of the sound base the patch mode starts from.
 const std::array<std::vector<std::uint8_t>, 6>& soundBase() {
   static const std::array<std::vector<std::uint8_t>, 6> files = [] {
-    const std::string dir = scratch() + "/template";
+    const std::string dir = fuzz::scratchDir("kvhufuzz") + "/template";
     if (!createHudsonBase(dir)) std::abort();
     for (int board : {1, 2}) {
       MsgBaseHudson b(board, dir, "", 1);
       b.setAreaKind(board);
       if (!b.open()) std::abort();
       for (int i = 0; i < 3; ++i) {
-        fillRecord(b, "sound", 3 + 30 * i);
+        fuzz::fillRecord(b, "sound", 3 + 30 * i);
         b.writeMsg(0);
       }
       b.selectMsg(2);
@@ -75,7 +45,7 @@ const std::array<std::vector<std::uint8_t>, 6>& soundBase() {
       b.setLastRead(1);
     }
     std::array<std::vector<std::uint8_t>, 6> out;
-    for (std::size_t i = 0; i < kFiles.size(); ++i) out[i] = get(dir + "/" + kFiles[i]);
+    for (std::size_t i = 0; i < kFiles.size(); ++i) out[i] = fuzz::readFile(dir + "/" + kFiles[i]);
     return out;
   }();
   return files;
@@ -87,28 +57,7 @@ void exercise(const std::string& dir) {
   for (int board : {1, 2}) {
     MsgBaseHudson b(board, dir, "", 1);
     b.setAreaKind(board);
-    if (!b.open()) continue;
-    const std::int32_t count = b.msgCount();
-    for (std::int32_t pos = 1; pos <= count && pos <= 32; ++pos) {
-      if (!b.selectMsg(pos)) continue;
-      b.readMsg(4);
-      b.readMsg(1);
-      b.readMsg(2);
-    }
-    b.getLastRead();
-    b.numberToPos(3);
-    if (count > 0 && b.selectMsg(1)) {
-      b.protectMsg();
-      b.unprotectMsg();
-      b.readMsg(10);
-      b.rewriteHeader();
-      fillRecord(b, "replaced", 7);
-      b.writeMsg(1);
-    }
-    if (b.selectMsg(b.msgCount())) b.removeMsg();
-    fillRecord(b, "new", 20);
-    b.writeMsg(0);
-    b.setLastRead(b.msgCount());
+    if (b.open()) fuzz::exerciseBase(b, 20);
   }
 }
 
@@ -116,25 +65,25 @@ void exercise(const std::string& dir) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const std::string dir = scratch() + "/case";
+  const std::string dir = fuzz::scratchDir("kvhufuzz") + "/case";
   ::mkdir(dir.c_str(), 0700);
   if ((data[0] & 1) == 0) {
     if (size < 11) return 0;
     std::size_t at = 11;
     for (std::size_t i = 0; i + 1 < kFiles.size(); ++i) {
       const std::size_t len = std::min<std::size_t>(le::get16(data + 1 + 2 * i), size - at);
-      put(dir + "/" + kFiles[i], data + at, len);
+      fuzz::writeFile(dir + "/" + kFiles[i], data + at, len);
       at += len;
     }
-    put(dir + "/" + kFiles.back(), data + at, size - at);
+    fuzz::writeFile(dir + "/" + kFiles.back(), data + at, size - at);
   } else {
     const auto& t = soundBase();
     std::vector<std::uint8_t> all;
     for (const auto& f : t) all.insert(all.end(), f.begin(), f.end());
-    for (std::size_t at = 1; at + 3 <= size; at += 3) all[le::get16(data + at) % all.size()] = data[at + 2];
+    fuzz::applyPatches(all, data, size, 1);
     std::size_t ofs = 0;
     for (std::size_t i = 0; i < kFiles.size(); ++i) {
-      put(dir + "/" + kFiles[i], all.data() + ofs, t[i].size());
+      fuzz::writeFile(dir + "/" + kFiles[i], all.data() + ofs, t[i].size());
       ofs += t[i].size();
     }
   }

@@ -9,29 +9,13 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "editor/msgbase/jam/jam.h"
 #include "editor/msgbase/jam/jam_base_header.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
-
-const std::string& scratchDir() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/jamfuzz-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
-  return dir;
-}
-
-void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
-}
 
 std::size_t take(const std::uint8_t*& data, std::size_t& size, std::size_t want) {
   const std::size_t n = want < size ? want : size;
@@ -49,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                std::size_t(data[5] | data[6] << 8)};
   data += 7;
   size -= 7;
-  const std::string base = scratchDir() + "/f";
+  const std::string base = fuzz::scratchDir("kvjamfuzz") + "/f";
   const char* exts[] = {".jhr", ".jdt", ".jdx"};
   for (int i = 0; i < 3; ++i) {
     const std::uint8_t* start = data;
@@ -61,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (bytes.size() < sizeof hdr) bytes.resize(sizeof hdr, '\0');
       bytes.replace(0, 24, reinterpret_cast<const char*>(hdr), 24);
     }
-    writeFile(base + exts[i], reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    fuzz::writeFile(base + exts[i], reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   }
-  writeFile(base + ".jlr", data, size);
+  fuzz::writeFile(base + ".jlr", data, size);
 
   MsgBaseJam b(base, 0x12345678);
   if (!b.open()) return 0;
