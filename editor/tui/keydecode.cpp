@@ -24,10 +24,10 @@ std::uint16_t modified(int nameIndex, unsigned mask) {
   return codes[kModNone];
 }
 
-// The Alt code of a key that arrived behind an extra ESC.
+// The Alt code of a key that arrived behind an extra ESC (Alt wins over Shift).
 std::uint16_t withAlt(std::uint16_t key) {
   for (const auto& k : keyNames())
-    if (k.codes[kModNone] == key) return k.codes[kModAlt];
+    if (k.codes[kModNone] == key || k.codes[kModShift] == key) return k.codes[kModAlt];
   return key;
 }
 
@@ -168,8 +168,14 @@ Match matchSequence(std::string_view s, std::size_t start, bool ss3, std::uint16
                     std::size_t& used) {
   std::size_t i = start;
   bool inter = false;
+  bool number = false;  // only digits so far
   for (; i < s.size(); ++i) {
     const std::uint8_t c = static_cast<std::uint8_t>(s[i]);
+    // rxvt ends Shift with an editing key by "$" ("CSI 2 $"), which is an
+    // intermediate byte by the standard; behind a lone number it is the final,
+    // or the key after it would be taken as the final and lost.
+    if (c == '$' && number && !ss3) break;
+    number = (c >= '0' && c <= '9') && (i == start || number);
     if (c >= 0x30 && c <= 0x3F && !inter) continue;
     if (c >= 0x20 && c <= 0x2F) { inter = true; continue; }
     if (c >= 0x40 && c <= 0x7E) break;

@@ -67,6 +67,9 @@ TEST(KeyDecoder, CursorAndFunctionKeysOfEveryTerminal) {
       // rxvt: Home/End as 7~/8~, Ctrl and Shift finals
       {"\x1b[7~", 0x4700}, {"\x1b[8~", 0x4F00}, {"\x1b[5^", 0x8400}, {"\x1bOd", 0x7300},
       {"\x1b[a", 0x4800}, {"\x1b[7^", 0x7700},
+      // rxvt Shift with the editing keys: "$" ends the sequence
+      {"\x1b[2$", 0x0500}, {"\x1b[3$", 0x5300}, {"\x1b[5$", 0x4900}, {"\x1b[6$", 0x5100},
+      {"\x1b[7$", 0x4700}, {"\x1b[8$", 0x4F00}, {"\x1b\x1b[2$", 0xA200},
       // Linux console F1..F5
       {"\x1b[[A", 0x3B00}, {"\x1b[[E", 0x3F00},
       {"\x1b[Z", 0x0F00},
@@ -115,6 +118,8 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
 TEST(KeyDecoder, SeveralKeysInOneRead) {
   EXPECT_EQ(decodeAll("\x1b[Aq\x1bOP\x1b" "x\r"),
             (std::vector<int>{0x4800, 0x1071, 0x3B00, 0x2D00, 0x1C0D}));
+  // A key right behind an rxvt Shift key is a key of its own, not the end of the sequence.
+  EXPECT_EQ(decodeAll("\x1b[2$a\x1b[3$\x1b[A"), (std::vector<int>{0x0500, 0x1E61, 0x5300, 0x4800}));
 }
 
 // A source that delivers bytes in timed bursts: a gap longer than the escape
