@@ -16,9 +16,9 @@
 #include "bench/nlgen.h"
 #include "bp/bplus.h"
 #include "bp/nodeidx.h"
+#include "common/textfile.h"
 #include "kvnc/compiler.h"
 #include "kvnc/config.h"
-#include "kvnc/kvutil.h"
 #include "kvnc/nlparse.h"
 
 namespace fs = std::filesystem;
@@ -49,7 +49,7 @@ struct Fixture {
     cfg.count = 1;
     cfg.nodelist[0].file = nodelist;
     std::FILE* devnull = std::fopen("/dev/null", "w");
-    compile_all(cfg, devnull);
+    compile_all(cfg, devnull, false);
     std::fclose(devnull);
   }
 };
@@ -62,10 +62,10 @@ Fixture& fixture() {
 void BM_ReadLinesBaseline(benchmark::State& state) {
   Fixture& f = fixture();
   for (auto _ : state) {
-    kvutil::LineReader in(f.nodelist, 254);
+    TextReader in(f.nodelist, 254);
     std::string line;
     std::size_t n = 0;
-    while (in.read_line(line)) n += line.size();
+    while (in.readLine(line)) n += line.size();
     benchmark::DoNotOptimize(n);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -61,6 +61,7 @@ std::vector<DirEntry> scanDir(std::string_view dir, std::string_view pattern) {
     struct stat st;
     if (::stat(joinPath(d, name).c_str(), &st) == 0) {
       entry.isDir = S_ISDIR(st.st_mode);
+      entry.isFile = S_ISREG(st.st_mode);
       entry.size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
       entry.mtime = st.st_mtime;
     }

@@ -19,6 +19,7 @@ bool _dir_create(std::string_view path);
 struct DirEntry {
   std::string name;       // as spelled on disk
   bool isDir = false;
+  bool isFile = false;    // a plain file (links followed)
   std::int64_t size = 0;  // bytes, for plain files
   std::time_t mtime = 0;  // last modification, seconds since 1970
 };

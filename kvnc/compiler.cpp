@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "bp/bp_err.h"
 #include "bp/bplus.h"
 #include "bp/nodeidx.h"
-#include "kvnc/kvutil.h"
+#include "common/fileio.h"
+#include "common/strutil.h"
+#include "common/textfile.h"
 #include "kvnc/nlparse.h"
 
 namespace {
@@ -24,15 +27,33 @@ constexpr std::size_t kNodelistLineMax = 254;
 
 // Temporary files to remove when a fatal error ends the program.
 std::vector<std::string> g_temp_files;
+// The output file being worked on, so that a fatal error can name it.
+const std::string* g_current = nullptr;
+std::FILE* g_out = stdout;
 
 void remove_temp_files() {
   for (const std::string& f : g_temp_files) ::unlink(f.c_str());
   g_temp_files.clear();
 }
 
+// The fatal error text with the file it happened to; for an open, close or
+// rename the system's reason as well, as that is what the user can mend.
 void fatal_handler(int code, std::int32_t offset) {
+  const int err = errno;
   remove_temp_files();
-  bp_err::default_handler(code, offset);
+  if (g_current == nullptr) bp_err::default_handler(code, offset);
+  std::string text = bp_err::message(code);
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  text += ' ';
+  text += *g_current;
+  if (offset != 0) text += " - Record Number " + std::to_string(offset);
+  if (code == bp_err::kOpenClose && err != 0) {
+    text += ": ";
+    text += std::strerror(err);
+  }
+  std::fprintf(g_out, "\nFATAL ERROR!\n%s.\n\n", text.c_str());
+  std::fflush(g_out);
+  std::exit(255);
 }
 
 std::string out_path(const std::string& base, const char* name) {
@@ -82,7 +103,7 @@ class KvnWriter {
 
 // Adds the entries of one line to both indexes.
 void index_line(const NodeLine& nl, std::uint16_t list, std::int64_t line_offset, IX_DESC& nodes,
-                IX_DESC& users) {
+                IX_DESC& users, const std::string& nodes_path, const std::string& users_path) {
   nodeidxrec r;
   r.zone = nl.addr.zone;
   r.net = nl.addr.net;
@@ -97,39 +118,50 @@ void index_line(const NodeLine& nl, std::uint16_t list, std::int64_t line_offset
   ENTRY u;
   set_key(u, name);
   set_data(u, rec);
+  g_current = &users_path;
   add_key(u, users);
 
   ENTRY n;
   set_key(n, rec);
+  g_current = &nodes_path;
   add_key(n, nodes);
 }
 
-void compile_one(const _config& cfg, int list, IX_DESC& nodes, IX_DESC& users, KvnWriter& kvn,
-                 std::FILE* out) {
+// The two indexes being built, with their final names.
+struct Indexes {
+  IX_DESC nodes, users;
+  std::string nodes_path, users_path;
+};
+
+// Compiles one list into the indexes; false (with the reason printed) when
+// it could not be read whole.
+bool compile_one(const _config& cfg, int list, Indexes& ix, KvnWriter& kvn, std::FILE* out,
+                 bool progress) {
   const NodelistDef& def = cfg.nodelist[static_cast<std::size_t>(list)];
   aka cur{def.zone, 0, 0, 0};
   mainaka.zone = def.zone;
-  std::fprintf(out, "Compiling %s... ", def.file.c_str());
+  std::fprintf(out, "Compiling %s... ", (def.file.empty() ? def.name : def.file).c_str());
   std::fflush(out);
   kvn.add(def.file);
   if (def.file.empty()) {
-    std::fprintf(out, "Error opening nodelist.\n");
-    return;
+    std::fprintf(out, "Error opening nodelist %s: no file matches.\n", def.name.c_str());
+    return false;
   }
-  kvutil::LineReader in(def.file, kNodelistLineMax);
-  if (!in.is_open()) {
-    std::fprintf(out, "Error opening nodelist.\n");
-    return;
+  File file = File::open(def.file, O_RDONLY);
+  if (!file) {
+    std::fprintf(out, "Error opening nodelist %s: %s.\n", def.file.c_str(), std::strerror(errno));
+    return false;
   }
-  const std::int64_t size = in.size();
+  const std::int64_t size = file.size();
+  TextReader in(std::move(file), kNodelistLineMax);
   int shown = -1;
   std::string line;
   for (;;) {
     // The figure shown is how much of the file was read before this line.
     const std::int64_t at = in.offset();
-    if (!in.read_line(line)) break;
+    if (!in.readLine(line)) break;
     const int percent = size > 0 ? static_cast<int>(std::min<std::int64_t>(at * 100 / size, 100)) : 0;
-    if (percent != shown) {
+    if (progress && percent != shown) {
       std::fprintf(out, "%3.3u%%\b\b\b\b", static_cast<unsigned>(percent));
       std::fflush(out);
       shown = percent;
@@ -139,14 +171,20 @@ void compile_one(const _config& cfg, int list, IX_DESC& nodes, IX_DESC& users, K
     NodeLine nl;
     if (!parse_line(std::string_view(line).substr(lead), def.type, def.zone, cur, nl)) continue;
     if (!address_wanted(cfg, nl.addr)) continue;
-    index_line(nl, static_cast<std::uint16_t>(list), in.line_offset() + static_cast<std::int64_t>(lead),
-               nodes, users);
+    index_line(nl, static_cast<std::uint16_t>(list), in.lineOffset() + static_cast<std::int64_t>(lead),
+               ix.nodes, ix.users, ix.nodes_path, ix.users_path);
+  }
+  if (in.failed()) {
+    std::fprintf(out, "Error reading nodelist %s: %s.\n", def.file.c_str(), std::strerror(errno));
+    return false;
   }
   std::fprintf(out, "done.\n");
   std::fflush(out);
+  return true;
 }
 
 void rename_into_place(const std::string& from, const std::string& to) {
+  g_current = &to;
   if (::rename(from.c_str(), to.c_str()) != 0) bp_err::error(bp_err::kOpenClose, 0);
 }
 
@@ -163,7 +201,7 @@ bool address_wanted(const _config& cfg, const aka& a) {
   if (a.point == 0) node = full.substr(0, full.rfind('.'));
   auto matches = [&](const TSTRLIST& patterns) {
     for (int i = 0; i < patterns.count(); ++i)
-      if (kvutil::strmatch(full, patterns.text(i)) || kvutil::strmatch(node, patterns.text(i)))
+      if (strmatch(full, patterns.text(i)) || strmatch(node, patterns.text(i)))
         return true;
     return false;
   };
@@ -171,36 +209,58 @@ bool address_wanted(const _config& cfg, const aka& a) {
   return !matches(cfg.exclude);
 }
 
-int compile_all(const _config& cfg, std::FILE* out) {
+int compile_all(const _config& cfg, std::FILE* out, bool progress) {
   bp_err::set_handler(fatal_handler);
+  g_out = out;
   const std::string& base = cfg.base;
   const std::string kvn_path = out_path(base, kNodelistKvn);
-  const std::string nodes_path = out_path(base, kNodelistKvi);
-  const std::string users_path = out_path(base, kUserlistKvi);
-  const std::string kvn_tmp = temp_path(kvn_path), nodes_tmp = temp_path(nodes_path),
-                    users_tmp = temp_path(users_path);
+  Indexes ix;
+  ix.nodes_path = out_path(base, kNodelistKvi);
+  ix.users_path = out_path(base, kUserlistKvi);
+  const std::string kvn_tmp = temp_path(kvn_path), nodes_tmp = temp_path(ix.nodes_path),
+                    users_tmp = temp_path(ix.users_path);
   g_temp_files = {kvn_tmp, nodes_tmp, users_tmp};
 
+  g_current = &kvn_path;
   KvnWriter kvn(kvn_tmp);
-  IX_DESC nodes, users;
-  if (!make_index(nodes_tmp, nodes, 1) || !make_index(users_tmp, users, 1)) {
+  g_current = &ix.nodes_path;
+  const bool made_nodes = make_index(nodes_tmp, ix.nodes, 1);
+  g_current = &ix.users_path;
+  if (!made_nodes || !make_index(users_tmp, ix.users, 1)) {
     std::fprintf(out, "\nMemory allocation failed.\n");
     remove_temp_files();
     return 255;
   }
-  nodes.compare = addr_comp;
-  users.compare = user_comp;
+  ix.nodes.compare = addr_comp;
+  ix.users.compare = user_comp;
 
-  for (int i = 0; i < cfg.count; ++i) compile_one(cfg, i, nodes, users, kvn, out);
+  int failed = 0;
+  for (int i = 0; i < cfg.count; ++i)
+    if (!compile_one(cfg, i, ix, kvn, out, progress)) ++failed;
 
-  close_index(nodes);
-  close_index(users);
-  kvn.finish();
+  g_current = &ix.nodes_path;
+  close_index(ix.nodes);
+  g_current = &ix.users_path;
+  close_index(ix.users);
   free_index_cache();
-  rename_into_place(nodes_tmp, nodes_path);
-  rename_into_place(users_tmp, users_path);
-  rename_into_place(kvn_tmp, kvn_path);
-  g_temp_files.clear();
+  int rc = 0;
+  if (failed > 0) {
+    // Indexes without the entries of a list would make its systems vanish
+    // from the lookup; the previous ones are better than that.
+    remove_temp_files();
+    std::fprintf(out, "\n%d of %d nodelists could not be compiled; the index files were left as they were.\n",
+                 failed, static_cast<int>(cfg.count));
+    rc = kListFailed;
+  } else {
+    g_current = &kvn_path;
+    kvn.finish();
+    rename_into_place(nodes_tmp, ix.nodes_path);
+    rename_into_place(users_tmp, ix.users_path);
+    rename_into_place(kvn_tmp, kvn_path);
+    g_temp_files.clear();
+  }
+  std::fflush(out);
+  g_current = nullptr;
   bp_err::set_handler(nullptr);
-  return 0;
+  return rc;
 }

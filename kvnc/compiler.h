@@ -2,14 +2,16 @@
 // nodelist.kvn (the compiled file names), nodelist.kvi (by address) and
 // userlist.kvi (by sysop name).
 //
-// nodelist.kvn, one record per configured nodelist, in order (also for a
-// list that cannot be opened, so record numbers stay the list numbers):
+// nodelist.kvn, one record per configured nodelist, in order (record
+// numbers are the list numbers):
 //   0 length n (u8), 1 the file name (n bytes, no NUL)
 //
 // The three files are written under temporary names in the output
 // directory, synced and renamed into place only when everything was
 // compiled: a reader of the old files, a crash or a full disk never meets a
-// half-written index. A fatal index error removes the temporary files.
+// half-written index. When a list cannot be opened or read, or a fatal
+// index error happens, the temporary files are removed and the files of the
+// previous run stay as they were.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,11 @@ inline constexpr const char* kUserlistKvi = "userlist.kvi";
 // (it matches an include pattern, or no exclude pattern).
 bool address_wanted(const _config& cfg, const aka& a);
 
-// Compiles everything configured, printing progress to out. Returns the
-// exit code (0); index failures end the program (bp_err).
-int compile_all(const _config& cfg, std::FILE* out);
+// Exit code of a run in which a configured list could not be compiled.
+inline constexpr int kListFailed = 1;
+
+// Compiles everything configured, printing what happens to out, and the
+// share of each list read so far when progress is set (out is a terminal).
+// Returns the exit code: 0, or kListFailed (each failed list named in the
+// output); index failures end the program (bp_err) with the file named.
+int compile_all(const _config& cfg, std::FILE* out, bool progress);

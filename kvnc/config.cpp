@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "kvnc/kvutil.h"
+#include "common/dirutil.h"
+#include "common/filutil.h"
+#include "common/pathres.h"
+#include "common/strutil.h"
+#include "common/textfile.h"
 
 namespace {
-
-using kvutil::iequals;
 
 constexpr std::size_t kLineMax = 255;
 constexpr std::string_view kCommentChars = "#%*+-/:;<>|";
@@ -45,23 +47,26 @@ std::string bounded(std::string_view s) { return std::string(s.substr(0, kNamePa
 }  // namespace
 
 std::string resolve_nodelist(std::string_view name, int yday) {
-  std::string path = kvutil::slash_path(name);
-  if (path.find_first_of("*?") == std::string::npos) return bounded(path);
+  const std::string path = slashPath(name);
+  if (path.find_first_of("*?") == std::string::npos)
+    return bounded(_file_exist(path) ? resolvePath(path) : path);
   const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string pattern = path.substr(dir.size());
+  const std::string pattern = slash == std::string::npos ? path : path.substr(slash + 1);
+  // The directory keeps its trailing '/', so the chosen name joins it as is.
+  const std::string dir = slash == std::string::npos ? "" : resolvePath(path.substr(0, slash + 1));
   std::string best;
   int best_distance = 0;
-  for (const std::string& file : kvutil::scan_files(dir.empty() ? "." : dir, pattern)) {
-    const std::size_t dot = file.rfind('.');
+  for (const DirEntry& e : scanDir(dir.empty() ? "." : dir, pattern)) {
+    if (!e.isFile) continue;
+    const std::size_t dot = e.name.rfind('.');
     if (dot == std::string::npos) continue;
-    const std::string_view ext = std::string_view(file).substr(dot + 1);
+    const std::string_view ext = std::string_view(e.name).substr(dot + 1);
     if (!all_digits(ext) || ext.size() > 5) continue;
     const int number = std::atoi(std::string(ext).c_str());
     if (number == 0) continue;
     const int distance = std::abs(number - yday);
     if (best.empty() || distance < best_distance) {
-      best = file;
+      best = e.name;
       best_distance = distance;
     }
   }
@@ -69,8 +74,8 @@ std::string resolve_nodelist(std::string_view name, int yday) {
 }
 
 int read_config(std::string_view path, _config& cfg, int yday, std::FILE* out) {
-  kvutil::LineReader in(std::string(path), kLineMax);
-  if (!in.is_open()) {
+  TextReader in(path, kLineMax);
+  if (!in.isOpen()) {
     std::fprintf(out, "Error opening configuration %.*s.\n", static_cast<int>(path.size()),
                  path.data());
     return -1;
@@ -82,7 +87,7 @@ int read_config(std::string_view path, _config& cfg, int yday, std::FILE* out) {
     std::fprintf(out, format, std::string(word).c_str(), lineno);
     ++faults;
   };
-  while (in.read_line(line)) {
+  while (in.readLine(line)) {
     ++lineno;
     if (line.empty() || kCommentChars.find(line[0]) != std::string_view::npos) continue;
     std::string_view text = line;
@@ -100,6 +105,7 @@ int read_config(std::string_view path, _config& cfg, int yday, std::FILE* out) {
         continue;
       }
       NodelistDef def;
+      def.name = bounded(w[1]);
       def.file = resolve_nodelist(w[1], yday);
       if (w.size() >= 3) {
         if (iequals(w[2], "Points24")) {
@@ -121,13 +127,20 @@ int read_config(std::string_view path, _config& cfg, int yday, std::FILE* out) {
       if (w.size() < 2) {
         fault("Syntax error '%s', line %i.\n", w[0]);
       } else if (iequals(w[0], "NODEPATH")) {
-        cfg.base = bounded(kvutil::slash_path(w[1]));
+        cfg.base = bounded(slashPath(w[1]));
       } else {
         (iequals(w[0], "INCLUDE") ? cfg.include : cfg.exclude).insertText(w[1]);
       }
     } else {
       fault("Unknown keyword '%s', line %i.\n", w[0]);
     }
+  }
+  // A file that opens but cannot be read (a directory, a disk fault) must
+  // not pass for an empty configuration: that would replace the indexes
+  // with empty ones.
+  if (in.failed()) {
+    std::fprintf(out, "Error reading configuration %.*s.\n", static_cast<int>(path.size()), path.data());
+    return -1;
   }
   return faults;
 }

@@ -27,6 +27,7 @@ inline constexpr std::size_t kNamePathMax = 249;
 enum NodelistType : std::int16_t { kFidoNodelist = 0, kPoints24 = 1, kBossPointlist = 2 };
 
 struct NodelistDef {
+  std::string name;         // the file name as configured, for messages
   std::string file;         // the resolved file name; empty when none matched
   std::int16_t type = kFidoNodelist;
   std::int16_t zone = 0;    // default zone (0: none until a Zone line)
@@ -46,9 +47,11 @@ struct _config {
 // ("Error opening configuration %s.\n" printed).
 int read_config(std::string_view path, _config& cfg, int yday, std::FILE* out);
 
-// Resolves a NODELIST file name: a name without '*' and '?' comes back
-// unchanged (with '/' for '\'); otherwise, of the files in its directory
+// Resolves a NODELIST file name. Names are found without regard to case, as
+// nodelists copied from DOS are spelled NODELIST.122: a name without '*'
+// and '?' comes back as spelled on disk, or as written (with '/' for '\')
+// when no such file exists; otherwise, of the plain files in its directory
 // that match it and whose extension is a number other than 0, the one whose
 // number is closest to yday (the first in name order on a tie), as the
-// pattern's directory part followed by the file's name; "" when none.
+// directory (spelled as on disk) followed by the file's name; "" when none.
 std::string resolve_nodelist(std::string_view name, int yday);

@@ -1,12 +1,16 @@
 // kvnc: compiles the nodelists and point lists named in its configuration
 // file into the address and sysop indexes of the editor's nodelist lookup.
 //
-// Exit codes: 0 done (also when a nodelist could not be opened); 255 for a
-// configuration that cannot be read or holds faults, out of memory, or an
-// index file that cannot be written.
+// Exit codes: 0 done; 1 a configured nodelist could not be compiled (the
+// index files of the previous run are kept); 255 for a configuration that
+// cannot be read or holds faults, bad arguments, out of memory, or an index
+// file that cannot be written.
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <new>
+#include <string_view>
 
 #include "kvnc/compiler.h"
 #include "kvnc/config.h"
@@ -14,6 +18,15 @@
 namespace {
 
 constexpr const char* kBanner = "KVNC 1.51.1 - Korvane nodelist compiler\n\n";
+
+constexpr const char* kUsage =
+    "Usage: kvnc [configuration file]\n"
+    "\n"
+    "Compiles the nodelists named in the configuration file (kvnc.cfg in the\n"
+    "current directory when none is given) into nodelist.kvn, nodelist.kvi and\n"
+    "userlist.kvi for the editor's nodelist lookup.\n"
+    "\n"
+    "  -h, --help   show this text\n";
 
 [[noreturn]] void out_of_memory() {
   std::fputs("\nMemory allocation failed.\n", stdout);
@@ -35,6 +48,21 @@ int main(int argc, char** argv) {
   std::fputs(kBanner, stdout);
   const char* path = "kvnc.cfg";
   if (argc > 1) {
+    const std::string_view arg = argv[1];
+    if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    // A configuration file whose name starts with '-' is still reachable
+    // as ./-name; an unknown option must not be read as one.
+    if (arg.size() > 1 && arg[0] == '-') {
+      std::printf("Unknown option %s.\n\n%s", argv[1], kUsage);
+      return 255;
+    }
+    if (argc > 2) {
+      std::printf("Too many arguments.\n\n%s", kUsage);
+      return 255;
+    }
     path = argv[1];
     std::printf("Using configuration file %s.\n\n", path);
   }
@@ -43,5 +71,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return 255;
   }
-  return compile_all(cfg, stdout);
+  // The progress figure is for a person watching: backspaces in a log file
+  // or a pipe are only noise.
+  return compile_all(cfg, stdout, ::isatty(STDOUT_FILENO) == 1);
 }

@@ -4,12 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/strutil.h"
 #include "kvnc/config.h"
-#include "kvnc/kvutil.h"
 
 namespace {
-
-using kvutil::iequals;
 
 struct Field {
   std::size_t at;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "scratch_dir.h"
 
@@ -51,13 +55,23 @@ TEST(DirScan, MatchesIgnoringCase) {
   EXPECT_EQ(msgs[0].name, "1.MSG");
   EXPECT_EQ(msgs[0].size, 3);
   EXPECT_FALSE(msgs[0].isDir);
+  EXPECT_TRUE(msgs[0].isFile);
   EXPECT_EQ(msgs[1].name, "2.msg");
 
   const auto all = scanDir(dir.path(), "*.*");  // every name, dots or not
   ASSERT_EQ(all.size(), 4u);
   EXPECT_EQ(all[3].name, "lastread");
   EXPECT_TRUE(all[2].isDir);
+  EXPECT_FALSE(all[2].isFile);
   EXPECT_TRUE(scanDir(dir / "missing", "*").empty());
+
+  // Neither a pipe nor a dangling link is a plain file.
+  ASSERT_EQ(::mkfifo((dir / "pipe.msg").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("nowhere", (dir / "gone.msg").c_str()), 0);
+  std::vector<std::string> plain;
+  for (const DirEntry& e : scanDir(dir.path(), "*.msg"))
+    if (e.isFile) plain.push_back(e.name);
+  EXPECT_EQ(plain, (std::vector<std::string>{"1.MSG", "2.msg"}));
 }
 
 }  // namespace

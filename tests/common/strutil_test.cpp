@@ -45,6 +45,13 @@ TEST(Wildcard, Table) {
       {"a]", "a[]]", false, false},  // "[]" is an empty set, then a literal ']'
       {"\x8e" "b", "\x84" "b", false, false},  // bytes above 7Fh never fold
       {"abcabc", "*c*c", true, true},
+      {"x1y", "*[12]y", true, true},
+      {"a*", "*a**", true, true},
+      {"ab", "*a**", false, false},
+      // Address patterns as the nodelist compiler's INCLUDE and EXCLUDE use them.
+      {"2:240/13.0", "2:240/*", true, true},
+      {"2:241/13.0", "2:240/*", false, false},
+      {"2:240/12.0", "2:240/12", false, false},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(strmatch(c.text, c.pattern), c.exact) << c.text << " ~ " << c.pattern;

@@ -80,6 +80,22 @@ TEST(TextLines, OverlongLinesAreCutNotGrownWithoutBound) {
   EXPECT_FALSE(r.wasCut());
 }
 
+TEST(TextLines, OffsetsCountTheSkippedTailOfACutLine) {
+  ScratchDir dir;
+  dir.put("nl.txt", "ab\r\ncd\nef\rgh" + std::string(10, 'x') + "\n\x1Aignored\n");
+  TextReader r(dir / "nl.txt", 8);
+  Lines lines;
+  std::vector<std::int64_t> offsets;
+  std::string line;
+  while (r.readLine(line)) {
+    lines.push_back(line);
+    offsets.push_back(r.lineOffset());
+  }
+  EXPECT_EQ(lines, (Lines{"ab", "cd", "ef", "ghxxxxxx"}));
+  EXPECT_EQ(offsets, (std::vector<std::int64_t>{0, 4, 7, 10}));
+  EXPECT_EQ(r.offset(), 23);
+}
+
 TEST(TextLines, MissingFile) {
   TextReader r("/nonexistent/korvane/x.txt");
   EXPECT_FALSE(r.isOpen());

@@ -102,6 +102,13 @@ TEST_F(ConfigTest, MissingFile) {
   std::fclose(mem);
   EXPECT_EQ(std::string(buf, len), "Error opening configuration " + (dir_ / "none.cfg").string() + ".\n");
   std::free(buf);
+
+  // A directory opens but cannot be read: no empty configuration.
+  mem = open_memstream(&buf, &len);
+  EXPECT_EQ(read_config(dir_.string(), cfg, 0, mem), -1);
+  std::fclose(mem);
+  EXPECT_EQ(std::string(buf, len), "Error reading configuration " + dir_.string() + ".\n");
+  std::free(buf);
 }
 
 TEST_F(ConfigTest, WildcardNameClosestToToday) {
@@ -115,6 +122,27 @@ TEST_F(ConfigTest, WildcardNameClosestToToday) {
   EXPECT_EQ(resolve_nodelist(d + "nodelist.1?0", 125), d + "nodelist.120");
   EXPECT_EQ(resolve_nodelist(d + "other.*", 125), "");
   EXPECT_EQ(resolve_nodelist(d + "plain.name", 125), d + "plain.name");
+}
+
+// Nodelists copied from DOS are spelled NODELIST.122; a configuration may
+// spell them either way, directories included.
+TEST_F(ConfigTest, NamesAreFoundWithoutRegardToCase) {
+  fs::create_directory(dir_ / "Nodes");
+  std::ofstream(dir_ / "Nodes/nodelist.122") << "x";
+  std::ofstream(dir_ / "Nodes/PNT5000.120") << "x";
+  const std::string d = dir_.string() + "/";
+  EXPECT_EQ(resolve_nodelist(d + "NODES/NODELIST.122", 0), d + "Nodes/nodelist.122");
+  EXPECT_EQ(resolve_nodelist(d + "nodes\\Nodelist.122", 0), d + "Nodes/nodelist.122");
+  EXPECT_EQ(resolve_nodelist(d + "NODES/NODELIST.*", 122), d + "Nodes/nodelist.122");
+  EXPECT_EQ(resolve_nodelist(d + "nodes/pnt5000.*", 122), d + "Nodes/PNT5000.120");
+  // A name found nowhere stays as written, so messages show what was asked.
+  EXPECT_EQ(resolve_nodelist(d + "NODES/NONE.TXT", 0), d + "NODES/NONE.TXT");
+  // The configured name is kept beside the resolved one.
+  _config cfg;
+  std::string out;
+  ASSERT_EQ(read(std::string("NODELIST ") + d + "NODES/NODELIST.*\n", cfg, out, 122), 0) << out;
+  EXPECT_EQ(cfg.nodelist[0].name, d + "NODES/NODELIST.*");
+  EXPECT_EQ(cfg.nodelist[0].file, d + "Nodes/nodelist.122");
 }
 
 TEST(AddressWanted, IncludeWinsOverExclude) {

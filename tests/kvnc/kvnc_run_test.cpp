@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "bp/bplus.h"
 #include "bp/nodeidx.h"
 #include "kvnc/nlparse.h"
+#include "tests/e2e/tmux_session.h"
 
 namespace fs = std::filesystem;
 
@@ -38,11 +38,6 @@ RunResult run_kvnc(const fs::path& dir, const std::string& args = "") {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
-}
-
-// The console text without the progress figures.
-std::string without_progress(const std::string& s) {
-  return std::regex_replace(s, std::regex("[0-9]{3}%\b\b\b\b"), "");
 }
 
 std::string slurp(const fs::path& p) {
@@ -143,20 +138,19 @@ TEST_F(KvncRun, CompilesRealNodelistsAndFindsEveryEntry) {
   write("boss.pnt", ";comment\r\nBoss,2:221/6\r\n,66,FPoint,Ylojarvi,Tommi_Koivula,-Unpublished-,300,PING\r\n");
   fs::create_directory(dir_ / "out");
   const std::string d = dir_.string();
-  write("kvnc.cfg", "NODELIST " + d + "/fidonet.*\nNODELIST " + d + "/missing.txt\nNODELIST " + d +
-                        "/tqwnet.233\nNODELIST " + d + "/boss.pnt boss\nNODEPATH " + d + "/out\n");
+  // Names spelled the DOS way find the files in any case; nodelist.kvn
+  // holds them as spelled on disk, so the editor finds them too.
+  write("kvnc.cfg", "NODELIST " + d + "/FIDONET.*\nNODELIST " + d + "/TqwNet.233\nNODELIST " + d +
+                        "/boss.pnt boss\nNODEPATH " + d + "/out\n");
   const RunResult r = run_kvnc(dir_);
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(without_progress(r.out), kBanner + "Compiling " + d + "/fidonet.122... done.\n" +
-                                         "Compiling " + d + "/missing.txt... Error opening nodelist.\n" +
-                                         "Compiling " + d + "/tqwnet.233... done.\n" + "Compiling " +
-                                         d + "/boss.pnt... done.\n");
-  EXPECT_NE(r.out.find("000%\b\b\b\b"), std::string::npos);
+  EXPECT_EQ(r.out, kBanner + "Compiling " + d + "/fidonet.122... done.\n" + "Compiling " + d +
+                       "/tqwnet.233... done.\n" + "Compiling " + d + "/boss.pnt... done.\n")
+      << "no progress figures when the output is no terminal";
 
   const fs::path out = dir_ / "out";
   const std::vector<std::string> lists = read_kvn(out / "nodelist.kvn");
-  ASSERT_EQ(lists, (std::vector<std::string>{d + "/fidonet.122", d + "/missing.txt", d + "/tqwnet.233",
-                                             d + "/boss.pnt"}));
+  ASSERT_EQ(lists, (std::vector<std::string>{d + "/fidonet.122", d + "/tqwnet.233", d + "/boss.pnt"}));
   const Decoded idx = read_indexes(out);
   ASSERT_EQ(idx.nodes.size(), 30u + 18u + 1u);
   ASSERT_EQ(idx.users.size(), idx.nodes.size());
@@ -179,7 +173,7 @@ TEST_F(KvncRun, CompilesRealNodelistsAndFindsEveryEntry) {
                         it->second.pos == n.pos && it->second.status == n.status);
     EXPECT_TRUE(found) << name;
   }
-  EXPECT_EQ(per_list, (std::map<int, int>{{0, 30}, {2, 18}, {3, 1}}));
+  EXPECT_EQ(per_list, (std::map<int, int>{{0, 30}, {1, 18}, {2, 1}}));
 
   // Look-ups the way the editor makes them.
   IX_DESC nodes, users;
@@ -200,10 +194,10 @@ TEST_F(KvncRun, CompilesRealNodelistsAndFindsEveryEntry) {
   ASSERT_EQ(by_address({2, 201, 112, 0, 0, 0}, got), 0) << "not listed: the next one in order";
   EXPECT_EQ(got.node, 133);
   ASSERT_EQ(by_address({1337, 1, 106, 0, 0, 0}, got), 1);
-  EXPECT_EQ(got.status, 2);
-  EXPECT_EQ(fields_at(lists[2], got.pos)[0], "-.sOUNDGARDEn.-");
+  EXPECT_EQ(got.status, 1);
+  EXPECT_EQ(fields_at(lists[1], got.pos)[0], "-.sOUNDGARDEn.-");
   ASSERT_EQ(by_address({2, 221, 6, 66, 0, 0}, got), 1);
-  EXPECT_EQ(fields_at(lists[3], got.pos)[2], "Tommi_Koivula");
+  EXPECT_EQ(fields_at(lists[2], got.pos)[2], "Tommi_Koivula");
   ASSERT_EQ(by_address({2, 2, 0, 0, 0, 0}, got), 1) << "the Zone line itself";
   EXPECT_EQ(fields_at(lists[0], got.pos)[0], "Eur_(122)");
 
@@ -251,12 +245,92 @@ TEST_F(KvncRun, ConfigurationFaultsWriteNothing) {
   EXPECT_TRUE(no_output_files());
 }
 
-TEST_F(KvncRun, OutputDirectoryThatCannotBeWrittenIsFatal) {
-  write("kvnc.cfg", "NODELIST x.txt 2\nNODEPATH " + dir_.string() + "/no/such/dir\n");
-  const RunResult r = run_kvnc(dir_);
+// A fatal index error names the file and why; the temporary files go.
+TEST_F(KvncRun, OutputFileThatCannotBeWrittenIsFatalAndNamed) {
+  const std::string d = dir_.string();
+  write("kvnc.cfg", "NODELIST x.txt 2\nNODEPATH " + d + "/no/such/dir\n");
+  RunResult r = run_kvnc(dir_);
   EXPECT_EQ(r.code, 255);
-  EXPECT_EQ(r.out, kBanner + "\nFATAL ERROR!\nCannot open/close index.\n\n");
+  EXPECT_EQ(r.out, kBanner + "\nFATAL ERROR!\nCannot open/close index " + d +
+                       "/no/such/dir/nodelist.kvn: No such file or directory.\n\n");
   EXPECT_TRUE(no_output_files());
+
+  // Everything compiled, but the address index cannot take its place.
+  write("x.txt", "Zone,2,Z2,Town,Zone_Sysop\n");
+  write("kvnc.cfg", "NODELIST x.txt\n");
+  fs::create_directory(dir_ / "nodelist.kvi");
+  r = run_kvnc(dir_);
+  EXPECT_EQ(r.code, 255);
+  EXPECT_EQ(r.out, kBanner + "Compiling x.txt... done.\n\nFATAL ERROR!\nCannot open/close index nodelist.kvi: Is a directory.\n\n");
+  for (const auto& e : fs::directory_iterator(dir_)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+  EXPECT_FALSE(fs::exists(dir_ / "userlist.kvi"));
+}
+
+// A list that cannot be opened or read fails the run, named with the
+// reason; the other lists are still tried, and the indexes of the previous
+// run stay exactly as they were.
+TEST_F(KvncRun, ListThatCannotBeCompiledFailsAndKeepsThePreviousIndexes) {
+  write("good.txt", "Zone,2,Z2,Town,Zone_Sysop\n,5,BBS,Town,Joe_Sysop\n");
+  write("kvnc.cfg", "NODELIST good.txt\n");
+  ASSERT_EQ(run_kvnc(dir_).code, 0);
+  std::map<std::string, std::string> before;
+  for (const char* f : {"nodelist.kvn", "nodelist.kvi", "userlist.kvi"}) before[f] = slurp(dir_ / f);
+
+  write("more.txt", "Zone,3,Z3,Town,Other_Sysop\n");
+  fs::create_directory(dir_ / "sub.txt");
+  write("kvnc.cfg", "NODELIST good.txt\nNODELIST missing.txt\nNODELIST none.*\nNODELIST sub.txt\nNODELIST more.txt\n");
+  const RunResult r = run_kvnc(dir_);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, kBanner + "Compiling good.txt... done.\n" +
+                       "Compiling missing.txt... Error opening nodelist missing.txt: No such file or directory.\n" +
+                       "Compiling none.*... Error opening nodelist none.*: no file matches.\n" +
+                       "Compiling sub.txt... Error reading nodelist sub.txt: Is a directory.\n" +
+                       "Compiling more.txt... done.\n" +
+                       "\n3 of 5 nodelists could not be compiled; the index files were left as they were.\n");
+  for (const auto& [f, bytes] : before) EXPECT_EQ(slurp(dir_ / f), bytes) << f;
+  for (const auto& e : fs::directory_iterator(dir_)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+// -h and --help explain the program instead of reading a file named "-h";
+// other options and extra words are refused.
+TEST_F(KvncRun, HelpAndBadArguments) {
+  write("kvnc.cfg", "NODELIST x.txt\n");
+  for (const char* help : {"-h", "--help"}) {
+    const RunResult r = run_kvnc(dir_, help);
+    EXPECT_EQ(r.code, 0) << help;
+    EXPECT_EQ(r.out.rfind(kBanner + "Usage: kvnc [configuration file]\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("-h, --help"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Compiling"), std::string::npos) << r.out;
+    EXPECT_TRUE(no_output_files());
+  }
+  RunResult r = run_kvnc(dir_, "-x");
+  EXPECT_EQ(r.code, 255);
+  EXPECT_EQ(r.out.rfind(kBanner + "Unknown option -x.\n\nUsage: kvnc", 0), 0u) << r.out;
+  r = run_kvnc(dir_, "kvnc.cfg more.cfg");
+  EXPECT_EQ(r.code, 255);
+  EXPECT_EQ(r.out.rfind(kBanner + "Too many arguments.\n\nUsage: kvnc", 0), 0u) << r.out;
+  EXPECT_TRUE(no_output_files());
+}
+
+// In a terminal the share read so far is shown while a list compiles.
+TEST_F(KvncRun, ProgressIsShownInATerminal) {
+  if (!e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  write("nodelist.122", nlgen::generate(2000, 7, nullptr));
+  write("kvnc.cfg", "NODELIST nodelist.*\n");
+  const fs::path raw = dir_ / "raw.out";
+  e2e::TmuxSession tmux(80, 10);
+  // The program waits for a key until the pane's output is being recorded.
+  ASSERT_TRUE(tmux.start({"sh", "-c", "cd '" + dir_.string() + "' && read go && exec '" KORVANE_BIN_DIR "/kvnc'"}));
+  tmux.tmux({"pipe-pane", "-t", "kv:0.0", "-o", "cat > '" + raw.string() + "'"});
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText("nodelist.122... done.")) << tmux.capture();
+  std::string bytes;
+  for (int i = 0; i < 100 && bytes.find("done.") == std::string::npos; ++i) {
+    ::usleep(50000);
+    bytes = slurp(raw);
+  }
+  EXPECT_NE(bytes.find("000%\b\b\b\b"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\b\b\b\bdone."), std::string::npos) << bytes;
 }
 
 // A line longer than 254 characters counts with its first 254; its tail
@@ -273,7 +347,7 @@ TEST_F(KvncRun, LongLinesEmptyListsAndReruns) {
   for (int pass = 0; pass < 2; ++pass) {
     const RunResult r = run_kvnc(dir_);
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(without_progress(r.out), kBanner + "Compiling long.txt... done.\nCompiling empty.txt... done.\n" +
+    EXPECT_EQ(r.out, kBanner + "Compiling long.txt... done.\nCompiling empty.txt... done.\n" +
                                            "Compiling nozone.txt... done.\n");
     const Decoded idx = read_indexes(dir_);
     std::vector<int> nodes;
