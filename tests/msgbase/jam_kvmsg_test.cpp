@@ -62,6 +62,24 @@ TEST_F(JamKvmsg, PostShowListDeleteLastread) {
   EXPECT_EQ(kvmsg({"delete", base(), "2"}).exitCode, 1);
 }
 
+// JAM lastread records are keyed by the CRC-32 of the user's name: every
+// 32-bit value is a user.
+TEST_F(JamKvmsg, LastreadTakesEveryUserKey) {
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(kvmsg({"post", base()}, "Subject: n\n\nx\n").exitCode, 0);
+  ProcessResult r = kvmsg({"lastread", base(), "--user", "3735928559", "--set", "1"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = kvmsg({"lastread", base(), "--user", "4294967295", "--set", "2"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(kvmsg({"lastread", base(), "--user", "3735928559"}).out, "1\n");
+  EXPECT_EQ(kvmsg({"lastread", base(), "--user", "4294967295"}).out, "2\n");
+  const std::string jlr = kvtest::readBytes(tmp.file("area.jlr"));
+  ASSERT_EQ(jlr.size(), 32u);
+  EXPECT_EQ(jlr.substr(0, 4), "\xEF\xBE\xAD\xDE");
+  EXPECT_EQ(jlr.substr(16, 4), "\xFF\xFF\xFF\xFF");
+  for (const char* bad : {"4294967296", "-1", "12345678901", "0x10", ""})
+    EXPECT_EQ(kvmsg({"lastread", base(), "--user", bad}).exitCode, 2) << bad;
+}
+
 TEST_F(JamKvmsg, MissingOrDamagedBasesAreErrors) {
   ProcessResult r = kvmsg({"list", "jam:" + tmp.file("missing")});
   EXPECT_EQ(r.exitCode, 1);

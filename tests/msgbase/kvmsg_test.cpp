@@ -1,6 +1,7 @@
 // kvmsg end to end: the real program on real *.MSG directories.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -143,4 +144,115 @@ TEST_F(KvmsgTest, ReadsDosSpelledFiles) {
   EXPECT_NE(r.out.find("\"number\":12,"), std::string::npos);
   ASSERT_EQ(kvmsg({"post", base()}, "Subject: next\n\ny\n").out, "13\n");
   EXPECT_TRUE(kvtest::fileExists(tmp.file("area/13.msg")));  // new files in lower case
+}
+
+namespace {
+
+// The text of a string field of a `list --json` line (test data is plain
+// ASCII, so no escapes).
+std::string jsonField(const std::string& json, const std::string& key) {
+  const std::string k = "\"" + key + "\":\"";
+  const std::size_t at = json.find(k);
+  if (at == std::string::npos) return "(none)";
+  const std::size_t from = at + k.size();
+  return json.substr(from, json.find('"', from) - from);
+}
+
+// The attribute names of a `list --json` line, blank-separated.
+std::string jsonAttr(const std::string& json) {
+  const std::size_t at = json.find("\"attr\":[") + 8;
+  std::string names;
+  for (char c : json.substr(at, json.find(']', at) - at))
+    if (c != '"') names += c == ',' ? ' ' : c;
+  return names;
+}
+
+// The lines of a listing with the arrival date, which is the time of
+// posting, masked.
+std::vector<std::string> listing(const std::string& out) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t nl = out.find('\n', at);
+    std::string l = out.substr(at, nl - at);
+    if (const std::size_t a = l.find("\"arrived\":\""); a != std::string::npos) l.replace(a + 11, 19, "(now)");
+    lines.push_back(l);
+    at = nl + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+// Zone 0 and net 0 are addresses like any other: 0:0/0 is where echomail
+// goes, and `list --json` shows an unknown address as 0/0. Whatever
+// `list --json` prints must post back as it was, in every kind of base.
+TEST_F(KvmsgTest, WhatListPrintsPostsBackUnchanged) {
+  struct Case {
+    std::string orig, dest;
+  };
+  const Case cases[] = {
+      {"0:0/0", "0:0/0"}, {"2:240/1.5", "0/0"}, {"0:240/1", "2:0/0"}, {"21:1/100@fsxnet", "3:0/1.7"},
+  };
+  const std::pair<std::string, std::string> kinds[] = {
+      {"msg:" + tmp.file("m"), "msg:" + tmp.file("m2")},
+      {"jam:" + tmp.file("j"), "jam:" + tmp.file("j2")},
+      {"squish:" + tmp.file("s"), "squish:" + tmp.file("s2")},
+      {"hudson:" + tmp.file("h") + ":1", "hudson:" + tmp.file("h2") + ":1"},
+  };
+  for (const auto& [kind, second] : kinds) {
+    SCOPED_TRACE(kind);
+    for (const Case& c : cases) {
+      const ProcessResult r = kvmsg({"post", kind}, "From: A\nTo: B\nSubject: S\nOrig: " + c.orig + "\nDest: " +
+                                                        c.dest + "\nDate: 2024-07-04 12:34:56\nAttr: LOC\n\nx\n");
+      ASSERT_EQ(r.exitCode, 0) << c.orig << " " << c.dest << ": " << r.err;
+    }
+    const ProcessResult first = kvmsg({"list", "--json", kind});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::vector<std::string> lines = listing(first.out);
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (const std::string& l : lines) {
+      const std::string post = "From: " + jsonField(l, "from") + "\nTo: " + jsonField(l, "to") +
+                               "\nSubject: " + jsonField(l, "subject") + "\nOrig: " + jsonField(l, "orig") +
+                               "\nDest: " + jsonField(l, "dest") + "\nDate: " + jsonField(l, "written") +
+                               "\nAttr: " + jsonAttr(l) + "\n\nx\n";
+      const ProcessResult r = kvmsg({"post", second}, post);
+      ASSERT_EQ(r.exitCode, 0) << post << r.err;
+    }
+    const ProcessResult again = kvmsg({"list", "--json", second});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(listing(again.out), lines);
+    if (kind.rfind("jam:", 0) == 0) {
+      // JAM keeps every part of both addresses.
+      std::vector<std::string> shown;
+      for (const std::string& l : lines) shown.push_back(jsonField(l, "orig") + " " + jsonField(l, "dest"));
+      EXPECT_EQ(shown, (std::vector<std::string>{"0/0 0/0", "2:240/1.5 0/0", "240/1 2:0/0",
+                                                 "21:1/100@fsxnet 3:0/1.7"}));
+    }
+  }
+}
+
+TEST_F(KvmsgTest, AddressesMustBeWhole) {
+  for (const char* addr : {"2:240", "2:240/", "/1", "2:240/1.", "2:240/1x", "2:240/1@", "2:32768/1",
+                                 "2:-1/1", "1:2:3/4", "2:240/1 2", "2:240/1@a b"}) {
+    const ProcessResult r = kvmsg({"post", base()}, std::string("Dest: ") + addr + "\n\nx\n");
+    EXPECT_EQ(r.exitCode, 2) << addr;
+    EXPECT_NE(r.err.find("Dest is not an address"), std::string::npos) << addr << ": " << r.err;
+  }
+  const ProcessResult r = kvmsg({"post", base()}, "Orig: 2:240/1@" + std::string(60, 'd') + "\n\nx\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("Orig has a domain longer than 59 characters"), std::string::npos) << r.err;
+}
+
+// A refused post must not leave a new, empty base behind.
+TEST_F(KvmsgTest, RefusedPostsLeaveNothingBehind) {
+  for (const std::string& kind : {"msg:" + tmp.file("m"), "jam:" + tmp.file("j"), "squish:" + tmp.file("s"),
+                                 "hudson:" + tmp.file("h") + ":1"}) {
+    for (const char* input : {"Frob: x\n\nbody\n", "Dest: nowhere\n\nbody\n", "Date: 1979-01-01 00:00:00\n\n"}) {
+      const ProcessResult r = kvmsg({"post", kind}, input);
+      EXPECT_EQ(r.exitCode, 2) << kind << " " << input;
+    }
+  }
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.path())) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{});
 }

@@ -9,6 +9,7 @@
 // Exit codes: 0 success, 1 the base reported an error, 2 bad usage.
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -106,6 +107,16 @@ bool parsePos(const std::string& s, std::int32_t& pos) {
   return true;
 }
 
+// A user number or key: any 32-bit value. JAM keys are CRC-32 values of
+// names, most of them ten digits long.
+bool parseUser(const std::string& s, std::uint32_t& user) {
+  if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
+  if (v > UINT32_MAX) return false;
+  user = static_cast<std::uint32_t>(v);
+  return true;
+}
+
 struct Args {
   std::string command;
   bool json = false;
@@ -169,12 +180,18 @@ int cmdShow(MsgBase& b, const Args& a, int format, std::int32_t pos) {
   return kOk;
 }
 
-int cmdPost(MsgBase& b, const Args& a) {
+// Reads and checks the message to post before the base is touched, so a
+// refused post leaves nothing behind, not even a new empty base.
+std::optional<std::string> readPost(MsgRecord& rec) {
   const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
   const std::time_t t = std::time(nullptr);
   std::tm now{};
   localtime_r(&t, &now);
-  if (auto err = parsePost(input, now, b.record)) return usageError(*err);
+  return parsePost(input, now, rec);
+}
+
+int cmdPost(MsgBase& b, const Args& a, MsgRecord&& post) {
+  b.record = std::move(post);
   if (!b.writeMsg(0)) return baseError(a.words[0], b.lastError);
   // Squish leaves record.number alone on a new write; the new message is
   // always the last one.
@@ -194,14 +211,21 @@ Args parseArgs(int argc, char** argv, std::optional<std::string>& err) {
     const std::string w = argv[i];
     if (w == "--json") {
       a.json = true;
-    } else if (w == "--user" || w == "--set") {
-      std::int32_t v;
-      if (i + 1 >= argc || !parsePos(argv[i + 1], v)) {
-        err = w + " needs a number";
+    } else if (w == "--user") {
+      std::uint32_t v;
+      if (i + 1 >= argc || !parseUser(argv[i + 1], v)) {
+        err = "--user needs a number from 0 to 4294967295";
         return a;
       }
-      if (w == "--user") a.user = static_cast<std::uint32_t>(v);
-      else a.set = v;
+      a.user = v;
+      ++i;
+    } else if (w == "--set") {
+      std::int32_t v;
+      if (i + 1 >= argc || !parsePos(argv[i + 1], v)) {
+        err = "--set needs a number";
+        return a;
+      }
+      a.set = v;
       ++i;
     } else if (w.size() > 1 && w[0] == '-') {
       err = "unknown option " + w;
@@ -243,6 +267,10 @@ int run(int argc, char** argv) {
 
   MsgBaseParams p;
   if (auto e = parseBaseSpec(a.words[0], p)) return usageError(*e);
+  MsgRecord post;
+  if (a.command == "post") {
+    if (auto e = readPost(post)) return usageError(*e);
+  }
   if (a.user) {
     p.user = *a.user;
     p.jamUserKey = *a.user;
@@ -269,7 +297,7 @@ int run(int argc, char** argv) {
   } else if (a.command == "show") {
     rc = cmdShow(*base, a, p.format, pos);
   } else if (a.command == "post") {
-    rc = cmdPost(*base, a);
+    rc = cmdPost(*base, a, std::move(post));
   } else if (a.command == "delete") {
     if (!base->selectMsg(pos) || !base->removeMsg()) rc = baseError(a.words[0], base->lastError);
   } else if (a.command == "lastread") {

@@ -58,9 +58,52 @@ std::optional<std::string> setAttr(std::string_view value, std::uint32_t& bits) 
   return std::nullopt;
 }
 
+// A number of an address: digits only, and small enough to read back as
+// written (the record keeps 16-bit signed parts).
+bool addressNumber(std::string_view& s, std::int16_t& out) {
+  std::size_t n = 0;
+  long v = 0;
+  while (n < s.size() && s[n] >= '0' && s[n] <= '9' && n < 6) v = v * 10 + (s[n++] - '0');
+  if (n == 0 || v > 32767 || (n < s.size() && s[n] >= '0' && s[n] <= '9')) return false;
+  out = static_cast<std::int16_t>(v);
+  s.remove_prefix(n);
+  return true;
+}
+
+bool takeChar(std::string_view& s, char c) {
+  if (s.empty() || s.front() != c) return false;
+  s.remove_prefix(1);
+  return true;
+}
+
+// [zone:]net/node[.point][@domain], every number from 0. Zone and net 0
+// are real values here: 0:0/0 is where echomail is addressed, and what a
+// message without a known address shows (as 0/0).
 std::optional<std::string> setAddress(std::string_view value, address& a, const char* name) {
-  if (!validaddr(value)) return std::string(name) + " is not an address zone:net/node[.point][@domain]";
-  setaddress(a, value);
+  const std::string error = std::string(name) + " is not an address [zone:]net/node[.point][@domain]";
+  std::string_view s = value.substr(0, value.find('@'));
+  aka k;
+  std::int16_t first = 0;
+  if (!addressNumber(s, first)) return error;
+  if (takeChar(s, ':')) {
+    k.zone = first;
+    if (!addressNumber(s, k.net)) return error;
+  } else {
+    k.net = first;
+  }
+  if (!takeChar(s, '/') || !addressNumber(s, k.node)) return error;
+  if (takeChar(s, '.') && !addressNumber(s, k.point)) return error;
+  if (!s.empty()) return error;
+  std::string_view domain;
+  if (const std::size_t at = value.find('@'); at != std::string_view::npos) {
+    domain = value.substr(at + 1);
+    if (domain.empty() || domain.find_first_of(" \t@") != std::string_view::npos) return error;
+    if (domain.size() > kDomainMax)
+      return std::string(name) + " has a domain longer than " + std::to_string(kDomainMax) + " characters";
+  }
+  a = address{};
+  a.this_aka = k;
+  a.setDomain(domain);
   return std::nullopt;
 }
 
