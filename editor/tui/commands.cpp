@@ -1,7 +1,7 @@
 // The command table: numbers, contexts and the words that name them.
 #include "editor/tui/commands.h"
 
-#include "editor/tui/keyfile_text.h"
+#include "common/crc.h"
 
 namespace tui {
 namespace {
@@ -209,7 +209,7 @@ const CommandInfo* findCommand(std::string_view word) {
   if (word.empty()) return nullptr;
   for (const auto& c : kCommands)
     if (sameWord(word, c.name) || (!c.classic.empty() && sameWord(word, c.classic))) return &c;
-  const std::uint16_t hash = detail::keyHash(word);
+  const std::uint16_t hash = keywordHash(word);
   return commandByCode(hash, upper(word[0]));
 }
 

@@ -1,11 +1,19 @@
 // Parsing key definition files.
 #include "editor/tui/keyfile.h"
 
+#include <sys/stat.h>
+
 #include <optional>
+
+#include "common/crc.h"
+#include "common/fileio.h"
+#include "common/pathres.h"
+#include "common/strutil.h"
+#include "common/textfile.h"
+#include "common/tokenize.h"
 
 #include "editor/tui/commands.h"
 #include "editor/tui/cp437.h"
-#include "editor/tui/keyfile_text.h"
 #include "editor/tui/keynames.h"
 #include "editor/tui/screen.h"
 #include "editor/tui/textformat.h"
@@ -63,18 +71,18 @@ class Parser {
   void report(int text, int number, std::string token = {}) {
     errors.push_back({text, number, std::move(token)});
   }
-  std::vector<KeyStep> commandList(const std::vector<detail::KeyToken>& tokens, std::size_t from, int number);
+  std::vector<KeyStep> commandList(const std::vector<Token>& tokens, std::size_t from, int number);
 
   KeyBindings& bindings_;
   bool convert_;
   char firstContext_ = 0;  // context letter of the first command of the last list
 };
 
-std::vector<KeyStep> Parser::commandList(const std::vector<detail::KeyToken>& tokens, std::size_t from,
+std::vector<KeyStep> Parser::commandList(const std::vector<Token>& tokens, std::size_t from,
                                          int number) {
   std::vector<KeyStep> steps;
   for (std::size_t i = from; i < tokens.size(); ++i) {
-    const detail::KeyToken& t = tokens[i];
+    const Token& t = tokens[i];
     if (!steps.empty()) {
       if (t.quoted) {
         steps.back().args.push_back(internal(t.text));
@@ -105,7 +113,7 @@ void Parser::line(std::string_view text, int number) {
   std::string_view rest;
   std::string_view word = firstWord(text, rest);
   if (word.empty()) return;
-  const std::uint16_t hash = detail::keyHash(word);
+  const std::uint16_t hash = keywordHash(word);
   for (std::uint16_t ignored : kIgnoredWords)
     if (hash == ignored) return;
   if (hash == kWordDos || hash == kWord386) word = firstWord(rest, rest);
@@ -114,7 +122,7 @@ void Parser::line(std::string_view text, int number) {
     return;
   }
 
-  const std::vector<detail::KeyToken> tokens = detail::splitKeyTokens(rest, kMaxKeyTokens);
+  const std::vector<Token> tokens = splitTokens(rest, kMaxKeyTokens);
   for (const auto& m : kMenuWords) {
     if (!sameWord(word, m.word)) continue;
     if (tokens.empty() || !tokens[0].quoted || tokens.size() < 2) {
@@ -161,31 +169,45 @@ std::vector<KeyFileError> parseKeyFile(std::string_view text, KeyBindings& bindi
   for (char c : text) high = high || static_cast<std::uint8_t>(c) >= 0x80;
   Parser p(bindings, high && isValidUtf8(text));
   int number = 0;
-  for (const std::string& raw : detail::textLines(text)) {
+  for (const std::string& raw : splitTextLines(text)) {
     ++number;
     std::string_view line(raw);
     if (line.size() > kMaxKeyLine) line = line.substr(0, kMaxKeyLine);
-    const std::optional<std::string_view> kept = detail::cutComment(line);
+    const std::optional<std::string_view> kept = stripComment(line);
     if (!kept) continue;
     p.line(*kept, number);
   }
   return std::move(p.errors);
 }
 
+namespace {
+
+// A key file is a few kilobytes; anything past this is not one, and reading
+// it whole would only cost memory.
+constexpr off_t kMaxKeyFileBytes = 16 << 20;
+
+bool isRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(resolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 bool loadKeyFile(const std::string& path, KeyBindings& bindings, std::vector<KeyFileError>& errors) {
+  struct stat st {};
+  const std::string name = resolvePath(path);
+  if (::stat(name.c_str(), &st) != 0 || st.st_size > kMaxKeyFileBytes) return false;
   std::string text;
-  if (!detail::readTextFile(path, text)) return false;
+  if (!readWholeFile(name, text) || text.size() > std::size_t(kMaxKeyFileBytes)) return false;
   errors = parseKeyFile(text, bindings);
   return true;
 }
 
 std::string findKeyFile(std::string_view configured, std::string_view dataDir) {
   const std::string given(configured);
-  if (!given.empty() && detail::fileExists(given)) return detail::resolveFileName(given);
-  if (detail::fileExists("zephkeys.cfg")) return detail::resolveFileName("zephkeys.cfg");
-  std::string dir(dataDir);
-  if (!dir.empty() && dir.back() != '/') dir += '/';
-  return detail::resolveFileName(dir + "zephkeys.cfg");
+  if (!given.empty() && isRegularFile(given)) return resolvePath(given);
+  if (isRegularFile("zephkeys.cfg")) return resolvePath("zephkeys.cfg");
+  return resolvePath(joinPath(dataDir, "zephkeys.cfg"));
 }
 
 KeyLoadResult loadKeyBindings(KeyBindings& bindings, bool defaults, std::string_view configured,

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/tui/keyfile_text.h"
+#include "common/crc.h"
 
 namespace tui {
 namespace {
@@ -13,7 +13,7 @@ TEST(Commands, ClassicWordsHashToTheirCommand) {
   for (const auto& c : commandTable()) {
     if (c.classic.empty()) continue;
     ++classic;
-    EXPECT_EQ(detail::keyHash(c.classic), c.code) << c.classic;
+    EXPECT_EQ(keywordHash(c.classic), c.code) << c.classic;
     EXPECT_EQ(c.classic[0], c.context) << c.classic;
   }
   EXPECT_EQ(classic, 99);

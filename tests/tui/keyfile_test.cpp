@@ -11,7 +11,8 @@
 #include "editor/tui/commands.h"
 #include "editor/tui/keynames.h"
 #include "editor/tui/screen.h"
-#include "editor/tui/keyfile_text.h"
+#include "common/fileio.h"
+#include "common/textfile.h"
 
 namespace tui {
 namespace {
@@ -197,9 +198,9 @@ TEST(KeyFileShipped, SampleFileLoadsWithoutErrors) {
 
 TEST(KeyFileShipped, EveryDocumentedCommandWordNamesItsCommand) {
   std::string text;
-  ASSERT_TRUE(detail::readTextFile(KORVANE_SOURCE_DIR "/docs/keys.md", text));
+  ASSERT_TRUE(readWholeFile(KORVANE_SOURCE_DIR "/docs/keys.md", text));
   int rows = 0;
-  for (const std::string& line : detail::textLines(text)) {
+  for (const std::string& line : splitTextLines(text)) {
     // | `Name` | `Classic` | CODE | keys | action |
     if (line.rfind("| `", 0) != 0) continue;
     std::vector<std::string> cells;

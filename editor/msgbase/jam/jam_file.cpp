@@ -5,36 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 
-namespace {
-
-constexpr int kLockTries = 16;
-constexpr long kLockPauseNs = 100L * 1000 * 1000;
-
-// One try; 1 done, 0 held by another, -1 locks unavailable here.
-int tryLock(int fd, std::uint32_t pos, std::uint32_t len, bool on) {
-  struct flock fl {};
-  fl.l_type = on ? F_WRLCK : F_UNLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = pos;
-  fl.l_len = len;
-  int rc;
-  do {
-    rc = ::fcntl(fd, F_OFD_SETLK, &fl);
-  } while (rc < 0 && errno == EINTR);
-  if (rc < 0 && errno == EINVAL) {
-    fl.l_pid = 0;
-    do {
-      rc = ::fcntl(fd, F_SETLK, &fl);
-    } while (rc < 0 && errno == EINTR);
-  }
-  if (rc == 0) return 1;
-  if (errno == ENOLCK || errno == EOPNOTSUPP) return -1;
-  return 0;
-}
-
-}  // namespace
+#include "common/filutil.h"
 
 JamFile JamFile::open(const std::string& path, int flags) {
   JamFile f;
@@ -70,15 +42,5 @@ bool JamFile::truncate(std::int64_t length) const {
 }
 
 bool JamFile::lockRegion(std::uint32_t pos, std::uint32_t len, bool on) const {
-  if (len == 0) return true;
-  for (int i = 0; i < kLockTries; ++i) {
-    if (i > 0) {
-      timespec pause{0, kLockPauseNs};
-      while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-      }
-    }
-    const int rc = tryLock(fd(), pos, len, on);
-    if (rc != 0) return true;
-  }
-  return false;
+  return on ? slock(fd(), pos, len) : sunlock(fd(), pos, len);
 }
