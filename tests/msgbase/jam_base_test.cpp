@@ -99,7 +99,7 @@ TEST_F(JamBase, EveryFieldRoundTrips) {
               "\x01REPLY: 2:250/2 12345678\n", "\x01PID: Korvane 1.51\n", "\x01TZUTC: 0100\n",
               "\x01" "FLAGS DIR\n", "\x01" "CHRS: CP437 2\n"},
              {"Hello Jane,\n", "\n", "second line\x0b with VT\n", " * Origin: here (2:250/1.5)\n"});
-  b.record.attr = 0x1 | 0x2 | 0x4 | 0x40 | 0x2000 | 0x100000 | 0x2000000;  // PVT LOC CRA HLD FIL CFM LOK
+  b.record.attr = 0x1 | 0x2 | 0x4 | 0x40 | 0x2000 | 0x80000 | 0x2000000;  // PVT LOC CRA HLD FIL RRC LOK
   b.record.timesRead = 3;
   b.record.replyTo = 7;
   ASSERT_TRUE(b.writeMsg(0)) << b.error();
@@ -120,7 +120,7 @@ TEST_F(JamBase, EveryFieldRoundTrips) {
   EXPECT_EQ(std::vector<int>({a.tm_year, a.tm_mon, a.tm_mday, a.tm_hour, a.tm_min, a.tm_sec}),
             std::vector<int>({24, 2, 9, 12, 31, 0}));
   EXPECT_EQ(r.arrivedValid, 1);
-  EXPECT_EQ(r.attr, 0x1u | 0x2 | 0x4 | 0x40 | 0x2000 | 0x100000 | 0x2000000 | 0x4000000);
+  EXPECT_EQ(r.attr, 0x1u | 0x2 | 0x4 | 0x40 | 0x2000 | 0x80000 | 0x2000000 | 0x4000000);
   EXPECT_EQ(r.timesRead, 3);
   EXPECT_EQ(r.replyTo, 7u);
   EXPECT_EQ(r.number, 1u);

@@ -178,7 +178,7 @@ TEST(JamAttr, MapsEveryStoredBitBothWays) {
       {0x20, 0x10},       {0x40, 0x200},    {0x80, 0x40},    {0x100, 0x4},
       {0x200, 0x100},     {0x400, 0x80},    {0x800, 0x1000}, {0x1000, 0x4000},
       {0x2000, 0x2000},   {0x4000, 0x8000}, {0x8000, 0x10000}, {0x10000, 0x40000},
-      {0x20000, 0x100000},  // confirmation requested is CFM
+      {0x20000, 0x80000},  // "is a return receipt" (RRC), as the tossers sharing the bases read it
       {0x40000, 0x400000}, {0x40000000, 0x2000000}, {0x80000000, 0x8000000},
   };
   for (const auto& c : kCases) {
@@ -189,9 +189,9 @@ TEST(JamAttr, MapsEveryStoredBitBothWays) {
   for (std::uint32_t with : {0x8u, 0x10u, 0x80000000u})
     EXPECT_EQ(jam::attrToRecord(0x1 | with) & 0x4000000u, 0u) << with;
   // Stored bits without a record name (encrypted, type bits) are not read;
-  // record bits JAM cannot store (RRC, XMA, HUB, FWD, URQ) are not written.
+  // record bits JAM cannot store (CFM, XMA, HUB, FWD, URQ) are not written.
   EXPECT_EQ(jam::attrToRecord(0x80000 | 0x1000000 | 0x20000000), 0u);
-  EXPECT_EQ(jam::attrFromRecord(0x80000 | 0x400 | 0x800 | 0x200000 | 0x800000, 0), 0u);
+  EXPECT_EQ(jam::attrFromRecord(0x100000 | 0x400 | 0x800 | 0x200000 | 0x800000, 0), 0u);
   EXPECT_EQ(jam::attrFromRecord(0, 1), 0x1000000u);
   EXPECT_EQ(jam::attrFromRecord(0, 2), 0x2000000u);
   EXPECT_EQ(jam::attrFromRecord(0, 3), 0x800000u);

@@ -7,16 +7,17 @@
 namespace jam {
 namespace {
 
-// Stored bit, record bit. Confirmation requested is the record's "CFM"
-// (confirmation receipt requested), not "RRC" (is a return receipt): a
-// receipt stored as a request for one would make peers answer it again.
+// Stored bit, record bit. 20000h is the record's "RRC" (is a return
+// receipt): the tossers that share JAM bases with us pair it with that
+// meaning, so any other reading would change what their messages say. The
+// record's "CFM" has no stored bit.
 constexpr std::pair<std::uint32_t, std::uint32_t> kMap[] = {
     {kAttrLocal, attr::kLoc},        {kAttrInTransit, attr::kTrs},   {kAttrPrivate, attr::kPvt},
     {kAttrRead, attr::kRcv},         {kAttrSent, attr::kSnt},        {kAttrKillSent, attr::kKs},
     {kAttrArchiveSent, attr::kAs},   {kAttrHold, attr::kHld},        {kAttrCrash, attr::kCra},
     {kAttrImmediate, attr::kImm},    {kAttrDirect, attr::kDir},      {kAttrGate, attr::kZon},
     {kAttrFileRequest, attr::kFrq},  {kAttrFileAttach, attr::kFil},  {kAttrTruncFile, attr::kTfs},
-    {kAttrKillFile, attr::kKfs},     {kAttrReceiptReq, attr::kRrq},  {kAttrConfirmReq, attr::kCfm},
+    {kAttrKillFile, attr::kKfs},     {kAttrReceiptReq, attr::kRrq},  {kAttrConfirmReq, attr::kRrc},
     {kAttrOrphan, attr::kOrp},       {kAttrLocked, attr::kLok},      {kAttrDeleted, attr::kDel},
 };
 
