@@ -26,8 +26,11 @@ constexpr DefaultBinding kDefaults[] = {
     {'L', kModNone, 0x4700, 0xEE0A}, {'L', kModCtrl, 0x7600, 0x989B}, {'L', kModNone, 0x4F00, 0x989B},
     {'L', kModNone, 0x5000, 0x75C9}, {'L', kModNone, 0x4D00, 0x75C9}, {'L', kModAlt, 0x9B00, 0x6CBB},
     {'L', kModAlt, 0x9D00, 0x28BF}, {'L', kModNone, 0x4800, 0x5FAA}, {'L', kModNone, 0x4B00, 0x5FAA},
-    {'L', kModNone, 0x4900, 0x948C}, {'L', kModNone, 0x5100, 0x5731}, {'L', kModAlt, 0x9B00, 0xB8DD},
-    {'L', kModAlt, 0x9D00, 0x144C}, {'L', kModNone, 0x0073, 0x26E4}, {'L', kModAlt, 0x1F00, 0x26E4},
+    {'L', kModNone, 0x4900, 0x948C}, {'L', kModNone, 0x5100, 0x5731},
+    // The sideways scroll of thread mode: Alt-Left/Right above are the unread
+    // moves and would always win, so it takes Ctrl-Left/Right, free in the list.
+    {'L', kModCtrl, 0x7300, 0xB8DD}, {'L', kModCtrl, 0x7400, 0x144C},
+    {'L', kModNone, 0x0073, 0x26E4}, {'L', kModAlt, 0x1F00, 0x26E4},
     {'L', kModAlt, 0x1600, 0xFAE7}, {'L', kModCtrl, 0x1011, 0x879C}, {'L', kModNone, 0x260C, 0xFE9E},
     {'L', kModAlt, 0xA500, 0xA39D}, {'L', kModCtrl, 0x1312, 0xA39D}, {'L', kModAlt, 0x2000, 0xA39D},
     {'L', kModNone, 0x002E, 0xA39D}, {'L', kModCtrl, 0x1C0A, 0xF62B}, {'L', kModNone, 0x0F09, 0xF62B},

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "editor/tui/commands.h"
+#include "editor/tui/keydecode.h"
 #include "editor/tui/keydefaults.h"
 
 namespace tui {
@@ -78,9 +79,25 @@ TEST_F(KeyBindTest, BoundKeysBecomeCommandsAndOthersStayKeys) {
 TEST_F(KeyBindTest, FirstMatchWinsForShadowedBindings) {
   kb.loadDefaults();
   keys = {0x9B00, 0x9D00, 0x260C};
-  EXPECT_EQ(next('L').code, 0x6CBB);  // the second Alt-Left binding never wins
+  EXPECT_EQ(next('L').code, 0x6CBB);  // Alt-Left: the unread move
   EXPECT_EQ(next('L').code, 0x28BF);
   EXPECT_EQ(next('L').code, 0xFE9E);
+}
+
+// Alt-Left and Alt-Right are the list's unread moves, so the sideways
+// scroll of thread mode needs keys of its own that a terminal can send.
+TEST_F(KeyBindTest, ListScrollsSidewaysWithCtrlLeftAndRight) {
+  kb.loadDefaults();
+  for (std::string_view bytes : {"\x1b[1;5D", "\x1b[1;5C", "\x1b[1;3D", "\x1b[1;3C"}) {
+    StringByteSource src(bytes);
+    keys.push_back(KeyDecoder(src).next(0));
+  }
+  EXPECT_EQ(next('L').code, findCommand("ListScrollLeft")->code);
+  EXPECT_EQ(next('L').code, findCommand("ListScrollRight")->code);
+  EXPECT_EQ(next('L').code, findCommand("ListPrevUnread")->code);
+  EXPECT_EQ(next('L').code, findCommand("ListNextUnread")->code);
+  EXPECT_EQ(kb.keysOfCommand("ListScrollLeft"), "^Left");
+  EXPECT_EQ(kb.keysOfCommand("ListScrollRight"), "^Right");
 }
 
 TEST_F(KeyBindTest, ReaderDigitOpensNumberPromptWithDigitTyped) {
