@@ -47,6 +47,42 @@ TEST_F(JamBase, NewBaseIsCreatedAndNumbersFromOne) {
   EXPECT_EQ(again.msgCount(), 1);
 }
 
+// Only control information becomes subfields: a message reads back in the
+// order it was written, and one read with its control lines (as a copy
+// gets it) is written back with them as subfields.
+TEST_F(JamBase, OnlyControlLinesBecomeSubfields) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    Lines control, body;
+    std::string text;  // stored in the .jdt file
+    Lines read;        // read back with the control lines
+  };
+  const Case cases[] = {
+      // A post: PATH as a control line, a SEEN-BY line ending the body.
+      {{"\x01PATH: 240/1\n"}, {"Text\n", "SEEN-BY: 240/1\n"}, "Text\rSEEN-BY: 240/1\r",
+       {"Text\n", "SEEN-BY: 240/1\n", "\x01PATH: 240/1\n"}},
+      // A body that quotes a SEEN-BY line anywhere keeps it as text.
+      {{}, {"SEEN-BY: 1/1\n", "Text\n", "SEEN-BY: 1/2\n"}, "SEEN-BY: 1/1\rText\rSEEN-BY: 1/2\r",
+       {"SEEN-BY: 1/1\n", "Text\n", "SEEN-BY: 1/2\n"}},
+      // A message as read from a base: kludges ahead, SEEN-BY and PATH after.
+      {{}, {"\x01MSGID: 1:1/1 1\n", "Text\n", "SEEN-BY: 1/1\n", "\x01PATH: 1/1\n"}, "Text\r",
+       {"\x01MSGID: 1:1/1 1\n", "Text\n", "SEEN-BY: 1/1\n", "\x01PATH: 1/1\n"}},
+  };
+  auto b = make();
+  ASSERT_TRUE(b.open());
+  std::size_t stored = 0;
+  for (const Case& c : cases) {
+    fillRecord(b.record, "A", "B", "S", c.control, c.body);
+    ASSERT_TRUE(b.writeMsg(0)) << b.error();
+    const std::string jdt = kvtest::readBytes(tmp.file("echo.jdt"));
+    EXPECT_EQ(jdt.substr(stored), c.text);
+    stored = jdt.size();
+    ASSERT_TRUE(b.selectMsg(b.msgCount()));
+    ASSERT_TRUE(b.readMsg(2)) << b.error();
+    EXPECT_EQ(texts(b.record.bodyLines.head()), c.read) << c.text;
+  }
+}
+
 TEST_F(JamBase, HolesAreSkippedByPositions) {
   auto b = make();
   ASSERT_TRUE(b.open());

@@ -37,15 +37,15 @@ TEST_F(JamKvmsg, PostShowListDeleteLastread) {
   const std::size_t at = r.out.find("\"arrived\":\"");
   ASSERT_NE(at, std::string::npos);
   r.out.replace(at + 11, 19, "(now)");
-  // The PATH control line came before the body's SEEN-BY line; both are
-  // subfields now and read back after the text in that order.
+  // The body's SEEN-BY line is text and stays where it stood; the PATH
+  // control line is a subfield and reads back after the text.
   EXPECT_EQ(r.out,
             "{\"pos\":1,\"number\":1,\"from\":\"Joe Sysop\",\"to\":\"Ann User\","
             "\"subject\":\"JAM test\",\"orig\":\"2:240/1.5\",\"dest\":\"2:250/2\","
             "\"written\":\"2024-07-04 12:34:56\",\"arrived\":\"(now)\","
             "\"attr\":[\"PVT\",\"LOC\",\"UNS\"],\"replyTo\":0,\"replies\":[],"
             "\"lines\":[\"\\u0001MSGID: 2:240/1.5 0badcafe\",\"\\u0001PID: kvmsg\",\"First line\",\"\","
-            "\"Last line\",\"\\u0001PATH: 240/1\",\"SEEN-BY: 240/1\"]}\n");
+            "\"Last line\",\"SEEN-BY: 240/1\",\"\\u0001PATH: 240/1\"]}\n");
 
   r = kvmsg({"list", base()});
   ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -55,11 +55,14 @@ struct Outgoing {
 };
 
 // Subfields and text of a record. The header fields come first, then the
-// control lines. Text lines (extra lines, then body) that begin with the
-// byte 1 at the head of the text, and SEEN-BY, PATH, Via and FLAGS lines
-// at its tail, are control information too: a message read with its
-// control lines and written again (a copy, an edit) keeps them as
-// subfields, in their order, instead of as text.
+// control lines. In the text (extra lines, then body) only control
+// information becomes subfields: the lines that begin with the byte 1 at
+// its head, and the block of SEEN-BY, PATH, Via and FLAGS lines at its
+// tail when that block holds a control line (PATH, Via, FLAGS), as a
+// message read with its control lines shows them; so a copy or an edit
+// keeps them as subfields, in their order. A SEEN-BY line that merely ends
+// a body is text and stays where it stands: written as a subfield, it
+// would read back after the control lines that follow the text.
 Outgoing buildOutgoing(const MsgRecord& rec) {
   Outgoing out;
   appendJamSubfield(out.subfields, sf::kOAddress, toLineEnd(getaddress(rec.orig)));
@@ -78,6 +81,9 @@ Outgoing buildOutgoing(const MsgRecord& rec) {
   while (first < last && lines[first].front() == '\x01') out.kludge(lines[first++]);
   std::size_t tail = last;
   while (tail > first && jam::isTrailingKludge(lines[tail - 1])) --tail;
+  if (std::none_of(lines.begin() + static_cast<std::ptrdiff_t>(tail), lines.end(),
+                   [](std::string_view l) { return l.front() == '\x01'; }))
+    tail = last;
   for (std::size_t i = first; i < tail; ++i) out.textLine(lines[i]);
   for (std::size_t i = tail; i < last; ++i) out.kludge(lines[i]);
   return out;
