@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,7 +104,7 @@ TEST_F(MkdemoTest, AreasOpenWithThreadsKludgesAndLastread) {
   EXPECT_TRUE(fs::is_regular_file(dir / "korved.lng"));
   EXPECT_TRUE(fs::is_regular_file(dir / "zephkeys.cfg"));
 
-  int total = 0, toUser = 0, linked = 0, unreadAreas = 0;
+  int total = 0, toUser = 0, linked = 0, unreadAreas = 0, unreadNetToUser = 0;
   std::map<int, int> formats, kinds;
   for (const Bases& a : kAreas) {
     SCOPED_TRACE(a.tag);
@@ -123,7 +124,14 @@ TEST_F(MkdemoTest, AreasOpenWithThreadsKludgesAndLastread) {
       ASSERT_TRUE(base->selectMsg(pos));
       ASSERT_TRUE(base->readMsg(readflag::kText));
       const MsgRecord& r = base->record;
-      if (fieldView(r.to) == kUser) ++toUser;
+      if (fieldView(r.to) == kUser) {
+        ++toUser;
+        // Mail to the user behind the lastread is unread: never Received.
+        if (pos > lastread) {
+          EXPECT_EQ(r.attr & attr::kRcv, 0u) << "message " << pos;
+          if (a.kind == areakind::kNet) ++unreadNetToUser;
+        }
+      }
       for (const LINE& l : r.bodyLines) {
         sawIntl |= l.text.rfind("\x01INTL ", 0) == 0;
         sawSeenBy |= l.text.rfind("SEEN-BY: ", 0) == 0;
@@ -162,6 +170,7 @@ TEST_F(MkdemoTest, AreasOpenWithThreadsKludgesAndLastread) {
   }
   EXPECT_GE(total, 250);
   EXPECT_GE(toUser, 10);
+  EXPECT_GE(unreadNetToUser, 1);
   EXPECT_GE(linked, 50);
   EXPECT_GE(unreadAreas, 3);
   EXPECT_EQ(formats.size(), 4u);
@@ -210,6 +219,39 @@ TEST_F(MkdemoTest, SameContentEveryRunAndAFinishedSetupIsKept) {
   const std::string edited = slurp(cfg);
   ASSERT_EQ(runMkdemo(one), 0);
   EXPECT_EQ(slurp(cfg), edited);
+}
+
+// docs/areas.md gives each demo area's numbers; they must be the demo's own.
+TEST_F(MkdemoTest, DocumentedNumbersAreTheDemosOwn) {
+  const fs::path dir = root_ / "demo";
+  ASSERT_EQ(runMkdemo(dir), 0);
+  std::map<std::string, std::string> documented;
+  std::istringstream doc(slurp(fs::path(KORVANE_SOURCE_DIR) / "docs" / "areas.md"));
+  for (std::string line; std::getline(doc, line);) {
+    if (line.rfind("| ", 0) != 0) continue;
+    const std::size_t tagEnd = line.find(' ', 2);
+    const std::size_t formatEnd = line.find(" | ", tagEnd + 3);
+    if (tagEnd == std::string::npos || formatEnd == std::string::npos) continue;
+    documented[line.substr(2, tagEnd - 2)] = line.substr(formatEnd);
+  }
+  int total = 0;
+  for (const Bases& a : kAreas) {
+    SCOPED_TRACE(a.tag);
+    auto base = openArea(dir, a);
+    ASSERT_TRUE(base);
+    const std::int32_t count = base->msgCount(), lastread = base->getLastRead();
+    int personal = 0;
+    for (std::int32_t pos = lastread + 1; pos <= count; ++pos) {
+      ASSERT_TRUE(base->selectMsg(pos) && base->readMsg(readflag::kHeader));
+      personal += fieldView(base->record.to) == kUser;
+      base->releaseMsg();
+    }
+    total += count;
+    EXPECT_EQ(documented[a.tag], " | " + std::to_string(count) + " | " + std::to_string(lastread) + " | " +
+                                     std::to_string(count - lastread) + " | " + std::to_string(personal) + " |");
+  }
+  EXPECT_NE(slurp(fs::path(KORVANE_SOURCE_DIR) / "docs" / "areas.md").find(std::to_string(total) + " messages"),
+            std::string::npos);
 }
 
 TEST_F(MkdemoTest, RefusesBadArguments) {

@@ -1,5 +1,6 @@
 #include "tools/mkdemo/demoareas.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -226,6 +227,13 @@ constexpr LatinMessage kLatinMessages[] = {
      {"D'accord pour le café, Jürgen. Samedi à 15 h ?", "À bientôt !", nullptr, nullptr}},
 };
 
+// The Received bit says the addressee has read a message; mail to the user
+// behind the lastread has not been read yet, so a tosser stored it without.
+void keepUnreadMailUnreceived(DemoArea& area, const std::string& user) {
+  for (std::size_t i = static_cast<std::size_t>(std::max(area.lastread, 0)); i < area.messages.size(); ++i)
+    if (area.messages[i].to == user) area.messages[i].attr &= ~attr::kRcv;
+}
+
 DemoArea makeLatinArea(const DemoUser& user, std::uint32_t& serial) {
   DemoArea area;
   area.tag = "TREFFPUNKT";
@@ -269,6 +277,7 @@ DemoArea makeLatinArea(const DemoUser& user, std::uint32_t& serial) {
     ++i;
   }
   area.lastread = 3;
+  keepUnreadMailUnreceived(area, user.name);
   area.fullList = true;
   return area;
 }
@@ -386,6 +395,7 @@ DemoSetup makeDemoSetup() {
       area.messages.push_back(std::move(m));
     }
     area.lastread = plan.messages * plan.readPercent / 100;
+    keepUnreadMailUnreceived(area, s.user.name);
     s.areas.push_back(std::move(area));
     ++areaIndex;
   }
