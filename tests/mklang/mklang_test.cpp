@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "editor/tui/drawbuffer.h"
 #include "editor/tui/language.h"
 #include "tools/mklang/lngsource.h"
 
@@ -152,6 +153,38 @@ TEST(ShippedLanguageFile, LoadsAndHasTheTextsInUse) {
   for (int n = 12; n <= 22; ++n) used.push_back(n);
   for (int n : used) EXPECT_FALSE(lng.text(n).empty()) << "text " << n;
   EXPECT_THAT(lng.text(9), HasSubstr("%s"));
+}
+
+// A hot letter picks the first item that has it, so two items of one menu
+// with the same letter leave the second unreachable by its letter.
+TEST(ShippedLanguageFile, MenuHotLettersAreDistinct) {
+  std::string tmpl = (fs::temp_directory_path() / "hotkeys.XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const fs::path copy = fs::path(tmpl) / "korved.lng";
+  fs::copy_file(fs::path(KORVANE_BIN_DIR) / "korved.lng", copy);
+  Language lng;
+  ASSERT_EQ(lng.loadFile(copy.string(), 1), LanguageStatus::Ok);
+  fs::remove_all(tmpl);
+  // The items of each menu, as language texts.
+  const struct {
+    const char* menu;
+    std::vector<int> items;
+  } kMenus[] = {
+      {"reader tag menu", {33, 35, 332, 37}},
+      {"message list tag menu", {33, 35, 332, 299, 301, 37}},
+      {"emphasis menu", {292, 293, 294, 295}},
+      {"area list function menu", {238, 240, 242, 244, 246, 248}},
+  };
+  for (const auto& m : kMenus) {
+    std::string letters;
+    for (int n : m.items) {
+      const auto hot = static_cast<char>(tui::hotLetter(lng.text(n)));
+      EXPECT_NE(hot, 0) << m.menu << ": text " << n << " has no hot letter";
+      EXPECT_EQ(letters.find(hot), std::string::npos)
+          << m.menu << ": text " << n << " (" << lng.text(n) << ") repeats hot letter " << hot;
+      letters += hot;
+    }
+  }
 }
 
 }  // namespace
