@@ -2,6 +2,7 @@
 // what they show a user must be what the program does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,24 @@ TEST(ShippedKeys, SampleCtrlJBindingsFireFromTheTerminal) {
     EXPECT_EQ(e.what, evCommand) << context;
     EXPECT_EQ(e.code, findCommand(command)->code) << context;
   }
+}
+
+// A single '~' switches the highlight on for the rest of the item; the
+// sample marks the hot letter alone ("~R~eply").
+TEST(ShippedKeys, SampleMenuItemsHighlightOnlyTheHotLetter) {
+  KeyBindings kb;
+  std::vector<KeyFileError> errors;
+  ASSERT_TRUE(loadKeyFile(kSampleKeys, kb, errors));
+  int items = 0;
+  for (const KeyBinding& b : kb.table()) {
+    if (b.kind == 0) continue;
+    ++items;
+    const std::size_t on = b.text.find('\x08');
+    ASSERT_NE(on, std::string::npos) << b.text;
+    EXPECT_EQ(b.text.find('\x08', on + 1), on + 2) << b.text;
+    EXPECT_EQ(std::count(b.text.begin(), b.text.end(), '\x08'), 2) << b.text;
+  }
+  EXPECT_GE(items, 3);
 }
 
 }  // namespace
