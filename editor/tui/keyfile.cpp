@@ -171,11 +171,16 @@ std::vector<KeyFileError> parseKeyFile(std::string_view text, KeyBindings& bindi
   int number = 0;
   for (const std::string& raw : splitTextLines(text)) {
     ++number;
+    if (p.errors.size() >= kMaxKeyFileErrors) break;
     std::string_view line(raw);
     if (line.size() > kMaxKeyLine) line = line.substr(0, kMaxKeyLine);
     const std::optional<std::string_view> kept = stripComment(line);
     if (!kept) continue;
     p.line(*kept, number);
+  }
+  if (p.errors.size() >= kMaxKeyFileErrors) {
+    p.errors.resize(kMaxKeyFileErrors);
+    p.errors.push_back({kTextTooManyFaults, number, {}});
   }
   return std::move(p.errors);
 }

@@ -23,6 +23,10 @@ namespace tui {
 // Language texts of the key definition errors.
 constexpr int kTextBadLine = 25;      // file name, line number
 constexpr int kTextBadCommand = 174;  // file name, line number, token
+constexpr int kTextTooManyFaults = 129;  // file name
+// A file with more faults than this is not a key file: the rest of it is
+// skipped, so a damaged one never opens thousands of boxes in a row.
+constexpr std::size_t kMaxKeyFileErrors = 100;
 constexpr int kTextNoBindings = 176;  // file name
 
 // Longest line read; the rest of a longer line is dropped.
@@ -31,7 +35,7 @@ constexpr std::size_t kMaxKeyLine = 8191;
 constexpr std::size_t kMaxKeyTokens = 128;
 
 struct KeyFileError {
-  int text = 0;       // kTextBadLine or kTextBadCommand
+  int text = 0;       // kTextBadLine, kTextBadCommand or (last) kTextTooManyFaults
   int line = 0;       // from 1
   std::string token;  // the unknown token (kTextBadCommand)
 };

@@ -153,6 +153,23 @@ TEST(KeyFile, ErrorsAreCollectedAndReadingGoesOn) {
             "keys.cfg, line 2: unknown command NoSuchThing.");
 }
 
+TEST(KeyFile, AFileOfFaultsStopsAfterAHundred) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "F1 NoSuchCommand\n";
+  KeyBindings kb;
+  const std::vector<KeyFileError> errors = parseKeyFile(text, kb);
+  ASSERT_EQ(errors.size(), kMaxKeyFileErrors + 1);
+  EXPECT_EQ(errors[kMaxKeyFileErrors - 1].text, kTextBadCommand);
+  EXPECT_EQ(errors.back().text, kTextTooManyFaults);
+  EXPECT_EQ(errors.back().line, 101);  // the line that was not read any more
+
+  // One line can hold many faults: the cut still falls at a hundred.
+  std::string wide = "F1";
+  for (int i = 0; i < 120; ++i) wide += " Bad" + std::to_string(i);
+  EXPECT_EQ(parseKeyFile(wide + "\n", kb).size(), kMaxKeyFileErrors + 1);
+  EXPECT_EQ(parseKeyFile("F1 Bad\nF2 Worse\n", kb).size(), 2u);
+}
+
 TEST(KeyFile, Utf8FileTextsBecomeInternalBytes) {
   KeyBindings kb;
   parseKeyFile("MenuAll \"Gr\xc3\xbc\xc3\x9f\x65\" ReaderReply\n"
@@ -232,7 +249,7 @@ namespace tui {
 namespace {
 
 TEST(KeyFileLoad, ConfiguredFileThenDataDirectoryAndEmptyTable) {
-  const std::string dir = testing::TempDir() + "/kvkeys-" + std::to_string(::getpid());
+  const std::string dir = (std::filesystem::path(testing::TempDir()) / ("kvkeys-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(dir + "/data");
   {
     std::FILE* f = std::fopen((dir + "/data/ZEPHKEYS.CFG").c_str(), "w");  // found whatever its case
