@@ -174,6 +174,7 @@ TEST(ShippedLanguageFile, MenuHotLettersAreDistinct) {
       {"message list tag menu", {33, 35, 332, 299, 301, 37}},
       {"emphasis menu", {292, 293, 294, 295}},
       {"area list function menu", {238, 240, 242, 244, 246, 248}},
+      {"reader default filter menu", {324, 325, 326, 327, 328}},
   };
   for (const auto& m : kMenus) {
     std::string letters;
