@@ -79,13 +79,21 @@ void parseControlLine(MsgRecord& rec, std::string_view line, int mode) {
     const std::int16_t origPoint = rec.orig.this_aka.point;
     if (fullAddress(word(rest, 0), rec.dest)) rec.dest.this_aka.point = destPoint;
     if (fullAddress(word(rest, 1), rec.orig)) rec.orig.this_aka.point = origPoint;
-  } else if (kit::istarts(k, "CHRS:") || kit::istarts(k, "CHARSET:")) {
-    setField(rec.charset, afterColon(k));
+  } else if (const auto charset = charsetLineValue(line)) {
+    setField(rec.charset, *charset);
   } else if (kit::istarts(k, "REPLYADDR")) {
     setField(rec.replyAddr, kit::trimRight(afterKeyword(k, 9)));
   } else if (kit::istarts(k, "REPLYTO")) {
     setField(rec.replyTo2, kit::trimRight(afterKeyword(k, 7)));
   }
+}
+
+std::optional<std::string_view> charsetLineValue(std::string_view line) {
+  if (line.size() > kMaxLine) line = line.substr(0, kMaxLine);
+  if (line.empty() || line.front() != '\x01') return std::nullopt;
+  const std::string_view k = line.substr(1);
+  if (!kit::istarts(k, "CHRS:") && !kit::istarts(k, "CHARSET:")) return std::nullopt;
+  return afterColon(k);
 }
 
 void parseControlLines(MsgRecord& rec, const LINE* first, int mode) {

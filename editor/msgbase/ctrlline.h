@@ -3,6 +3,7 @@
 // charset and the reply-address lines.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "editor/msgbase/msgrecord.h"
@@ -24,3 +25,8 @@ void parseControlLine(MsgRecord& rec, std::string_view line, int mode);
 
 // Applies every line of a chain with parseControlLine.
 void parseControlLines(MsgRecord& rec, const LINE* first, int mode);
+
+// The value of a "\x01CHRS:" or "\x01CHARSET:" line (keyword in any case),
+// blanks and line end removed: what parseControlLine stores in charset.
+// None for any other line.
+std::optional<std::string_view> charsetLineValue(std::string_view line);

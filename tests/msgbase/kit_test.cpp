@@ -78,6 +78,57 @@ TEST(TextLines, BytesBecomeLines) {
   }
 }
 
+// Byte 141 is a letter in every 8-bit code page (CP866 capital "EN", the
+// first byte of "Nina" below); only without a charset, or in a 7-bit one, is
+// it a soft carriage return.
+TEST(TextLines, Byte141StaysInEightBitCharsets) {
+  const std::string nina = "\x8D\xA8\xAD\xA0: \x8D\x85\x92";  // CP866 for the name and "NET"
+  const std::string dropped = "\xA8\xAD\xA0: \x85\x92";
+  struct Case {
+    std::string before;  // a control line the format keeps outside the text
+    std::string text;
+    std::string wantBody;  // the lines that are no control lines, joined
+  };
+  const Case cases[] = {
+      {"", "\x01" "CHRS: CP866 2\r" + nina + "\r", nina + "\n"},
+      {"", nina + "\r\x01" "CHARSET: cp866 2\r", nina + "\n"},  // a later control line counts too
+      {"", "\x01" "CHRS: LATIN-1\r" + nina, nina + "\n"},        // no level: 8-bit unless a 7-bit name
+      {"", "\x01" "CHRS: IBMPC 2\r" + nina + "\r", nina + "\n"},
+      {"", "\x01" "CHRS: UTF-8 4\r" + nina + "\r", nina + "\n"},
+      {"\x01" "CHRS: CP866 2\n", nina + "\r", nina + "\n"},      // JAM subfield or Squish control block
+      {"", nina + "\r", dropped + "\n"},                          // no charset
+      {"", "\x01" "CHRS: ASCII 1\r" + nina + "\r", dropped + "\n"},
+      {"", "\x01" "CHRS: SWEDISH\r" + nina + "\r", dropped + "\n"},
+      {"", "\x01" "CHRS: CP866 2\r\x01" "CHRS: ASCII 1\r" + nina + "\r", dropped + "\n"},  // the last one
+      {"", "CHRS: CP866 2\r" + nina + "\r", "CHRS: CP866 2\n" + dropped + "\n"},  // not a control line
+      {"", "\x01" "CHRS: ASCII 1\r\x8D\x8D", ""},  // nothing left: no last line
+  };
+  for (const Case& c : cases) {
+    LineList before;
+    if (!c.before.empty()) before.append(c.before);
+    LineBuilder b;
+    for (std::size_t off = 0; off < c.text.size(); off += 3) b.feed(bytesOf(c.text.substr(off, 3)));
+    LineList l = b.finish(before.head());
+    std::string body;
+    for (const std::string& t : texts(l.head()))
+      if (!t.starts_with('\x01')) body += t;
+    EXPECT_EQ(body, c.wantBody) << testing::PrintToString(c.before + c.text);
+  }
+  // Without a charset a text of soft returns alone is an empty text.
+  EXPECT_EQ(texts(textToLines(bytesOf("\x8D\x8D")).head()), std::vector<std::string>{""});
+}
+
+TEST(TextLines, EightBitCharsetValues) {
+  struct Case {
+    const char* value;
+    bool keeps;
+  };
+  const Case cases[] = {{"", false},           {"CP866 2", true},   {"LATIN-1 2", true}, {"LATIN-1", true},
+                        {"UTF-8 4", true},     {"IBMPC", true},     {"ASCII 1", false},  {"ascii", false},
+                        {"VT100", false},      {"SWEDISH 1", false}, {"CP866 1", false}, {"KOI8-R 02", true}};
+  for (const Case& c : cases) EXPECT_EQ(keepsByte141(c.value), c.keeps) << c.value;
+}
+
 TEST(TextLines, ChunkBoundariesDoNotSplitLines) {
   std::string text;
   for (int i = 0; i < 500; ++i) text += "line " + std::to_string(i) + "\r";

@@ -157,7 +157,7 @@ bool MsgBaseJam::readText(const JamMsgHeader& hdr, const std::vector<std::string
       builder.feed(part);
       done += n;
     }
-    LINE* text = builder.finish().release();
+    LINE* text = builder.finish(lines.head()).release();  // the subfields may name the charset
     if (tail) {
       tail->next = text;
       text->prev = tail;

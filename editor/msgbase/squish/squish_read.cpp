@@ -151,7 +151,7 @@ bool MsgBaseSquish::readMsg(int flags) {
     builder.feed(part.first(std::size_t(nul - part.begin())));
     done += n;
   }
-  LineList text = builder.finish();
+  LineList text = builder.finish(lines.head());  // the control block may name the charset
   // A message with control lines but no text has no empty filler line.
   if (!lines.empty() && text.head() && !text.head()->next && text.head()->text.empty()) text.reset();
   splice(lines, std::move(text));
