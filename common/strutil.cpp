@@ -40,97 +40,118 @@ bool istartsWith(std::string_view text, std::string_view prefix) {
 
 namespace {
 
-// The matcher follows the recursive definition of the pattern language
-// directly. Results only depend on the (text, pattern) suffix pair, so
-// positions that already failed are remembered: patterns with many '*'
-// then cost a polynomial, not an exponential, amount of work.
-class Matcher {
- public:
-  Matcher(std::string_view t, std::string_view p, bool fold) : t_(t), p_(p), fold_(fold) {}
-
-  bool run() { return match(0, 0); }
-
- private:
-  bool eq(char a, char b) const {
-    return fold_ ? toUpperAscii(a) == toUpperAscii(b) : a == b;
-  }
-
-  // Set starting just after '[' at pattern position open: true when c is in
-  // it; rest receives the pattern position behind the closing ']' (or the
-  // pattern's end when the set is not closed).
-  bool inSet(std::size_t open, char c, std::size_t& rest) const {
-    bool found = false;
-    std::size_t k = open;
-    for (; k < p_.size() && p_[k] != ']'; ++k)
-      if (!found && eq(p_[k], c)) found = true;
-    rest = k < p_.size() ? k + 1 : k;
-    return found;
-  }
-
-  bool failedBefore(std::size_t ti, std::size_t pi) const {
-    return !failed_.empty() && failed_[ti * (p_.size() + 1) + pi];
-  }
-  void noteFailure(std::size_t ti, std::size_t pi) {
-    if (failed_.empty()) {
-      const std::size_t cells = (t_.size() + 1) * (p_.size() + 1);
-      if (cells > kMemoLimit) return;
-      failed_.assign(cells, 0);
-    }
-    failed_[ti * (p_.size() + 1) + pi] = 1;
-  }
-
-  bool match(std::size_t ti, std::size_t pi) {
-    for (;;) {
-      if (pi == p_.size()) return ti == t_.size();
-      if (p_[pi] == '*') return star(ti, pi);
-      if (ti == t_.size()) return false;
-      if (p_[pi] == '[') {
-        std::size_t rest;
-        if (!inSet(pi + 1, t_[ti], rest)) return false;
-        pi = rest;
-      } else if (p_[pi] == '?' || eq(p_[pi], t_[ti])) {
-        ++pi;
-      } else {
-        return false;
-      }
-      ++ti;
-    }
-  }
-
-  // '*' at pi: try every text position (the end included) against the one
-  // pattern element that follows the star.
-  bool star(std::size_t ti, std::size_t pi) {
-    if (pi + 1 == p_.size()) return true;
-    if (failedBefore(ti, pi)) return false;
-    const char next = p_[pi + 1];
-    for (std::size_t i = ti; i < t_.size(); ++i) {
-      if (next == '[') {
-        std::size_t rest;
-        if (inSet(pi + 2, t_[i], rest) && match(i + 1, rest)) return true;
-      } else if (next == '?' || eq(next, t_[i])) {
-        if (match(i + 1, pi + 2)) return true;
-      }
-    }
-    // At the end position nothing follows in the text: neither '?', nor a
-    // set, nor a literal can match there.
-    noteFailure(ti, pi);
-    return false;
-  }
-
-  static constexpr std::size_t kMemoLimit = std::size_t{1} << 24;
-  std::string_view t_, p_;
-  bool fold_;
-  std::vector<unsigned char> failed_;
+// One element of a pattern: a literal character, '?' (any character) or a
+// set; star tells that a '*' stands before it (any run, also empty).
+struct PatternElement {
+  enum Kind : unsigned char { kLiteral, kAny, kSet } kind;
+  bool star;
+  char c;                 // kLiteral
+  std::string_view set;   // kSet: the listed characters
 };
+
+// A '*' takes the element after it as its own, so the pattern becomes a
+// list of single-character elements, each with or without a star before
+// it, and perhaps a star at the very end.
+struct ParsedPattern {
+  std::vector<PatternElement> elements;
+  bool trailingStar = false;
+};
+
+ParsedPattern parsePattern(std::string_view p) {
+  ParsedPattern out;
+  std::size_t i = 0;
+  while (i < p.size()) {
+    bool star = false;
+    if (p[i] == '*') {
+      star = true;
+      if (++i == p.size()) {
+        out.trailingStar = true;
+        break;
+      }
+      // The element after a star is never a star itself: "**" makes the
+      // second one a literal.
+      if (p[i] == '*') {
+        out.elements.push_back({PatternElement::kLiteral, true, '*', {}});
+        ++i;
+        continue;
+      }
+    }
+    if (p[i] == '?') {
+      out.elements.push_back({PatternElement::kAny, star, 0, {}});
+      ++i;
+    } else if (p[i] == '[') {
+      // An unclosed set runs to the end of the pattern.
+      const std::size_t close = p.find(']', i + 1);
+      const std::size_t end = close == std::string_view::npos ? p.size() : close;
+      out.elements.push_back({PatternElement::kSet, star, 0, p.substr(i + 1, end - i - 1)});
+      i = close == std::string_view::npos ? p.size() : close + 1;
+    } else {
+      out.elements.push_back({PatternElement::kLiteral, star, p[i], {}});
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool sameChar(char a, char b, bool fold) {
+  return fold ? toUpperAscii(a) == toUpperAscii(b) : a == b;
+}
+
+bool elementMatches(const PatternElement& e, char c, bool fold) {
+  switch (e.kind) {
+    case PatternElement::kAny:
+      return true;
+    case PatternElement::kLiteral:
+      return sameChar(e.c, c, fold);
+    case PatternElement::kSet:
+      for (char s : e.set)
+        if (sameChar(s, c, fold)) return true;
+      return false;
+  }
+  return false;
+}
+
+// Every element matches exactly one character, so when a later star has
+// been reached, an earlier star never needs another length: only the last
+// star passed is retried, one text position further each time. The work is
+// at most text length times pattern length, whatever the pattern; a
+// recursive search over every star's length would take exponential time on
+// patterns such as "*?*?*?*?x".
+bool wildMatch(std::string_view t, std::string_view pattern, bool fold) {
+  const ParsedPattern p = parsePattern(pattern);
+  const std::size_t n = p.elements.size();
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t ti = 0, ei = 0;
+  std::size_t starElement = kNone, starText = 0;
+  while (ti < t.size()) {
+    if (ei < n && p.elements[ei].star && starElement != ei) {
+      // Reaching a star: it takes nothing for now.
+      starElement = ei;
+      starText = ti;
+    }
+    if (ei < n && elementMatches(p.elements[ei], t[ti], fold)) {
+      ++ei;
+      ++ti;
+      continue;
+    }
+    if (ei == n && p.trailingStar) return true;
+    if (starElement == kNone) return false;
+    // The last star takes one more character; everything after it is
+    // tried again from there.
+    ei = starElement;
+    ti = ++starText;
+  }
+  return ei == n;
+}
 
 }  // namespace
 
 bool strmatch(std::string_view text, std::string_view pattern) {
-  return Matcher(text, pattern, false).run();
+  return wildMatch(text, pattern, false);
 }
 
 bool strimatch(std::string_view text, std::string_view pattern) {
-  return Matcher(text, pattern, true).run();
+  return wildMatch(text, pattern, true);
 }
 
 std::size_t stristr(std::string_view text, std::string_view needle) {

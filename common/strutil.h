@@ -42,7 +42,8 @@ constexpr bool isSlash(char c) { return c == '/' || c == '\\'; }
 // character, "[abc]" any one of the listed characters (no ranges, no
 // negation; an unclosed set runs to the end of the pattern). A '*' is tested
 // against the single pattern element after it, so "**" makes the second
-// '*' a literal. Characters are compared exactly.
+// '*' a literal. Characters are compared exactly. The work is at most the
+// text's length times the pattern's, whatever the pattern holds.
 bool strmatch(std::string_view text, std::string_view pattern);
 // The same as strmatch with ASCII case ignored on both sides.
 bool strimatch(std::string_view text, std::string_view pattern);

@@ -1,8 +1,15 @@
 #include "common/strutil.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +71,47 @@ TEST(Wildcard, ManyStarsStayFast) {
   const std::string text(200, 'a');
   EXPECT_FALSE(strmatch(text, "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b"));
   EXPECT_TRUE(strmatch(text + "b", "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b"));
+}
+
+// Runs check in a child process; true when it returned true within the
+// time, so a matcher that runs away fails the test instead of hanging it.
+bool trueWithin(int seconds, const std::function<bool()>& check) {
+  const pid_t pid = ::fork();
+  if (pid == 0) std::_Exit(check() ? 0 : 1);
+  if (pid < 0) return false;
+  int status = 0;
+  for (int waited = 0; waited < seconds * 20; ++waited) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ::usleep(50000);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return false;
+}
+
+TEST(Wildcard, WorkGrowsWithTextTimesPattern) {
+  // A search that tries every length for every star takes exponential (or,
+  // with failed positions remembered, cubic) time on these; the text is as
+  // long as a message body can be.
+  const std::string text(200000, 'a');
+  struct Case {
+    std::string text;
+    const char* pattern;
+    bool match;
+  };
+  const std::vector<Case> cases = {
+      {text, "*?*?*?*?*?*?*?*?x", false},
+      {text + "x", "*?*?*?*?*?*?*?*?x", true},
+      {text + "b", "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", true},
+      {text, "*[xyz]*?*?*?*?*?*?*?*?*?*?*?*?*?*?", false},
+      {text, "*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*b", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_TRUE(trueWithin(20, [&] {
+      return strmatch(c.text, c.pattern) == c.match && strimatch(c.text, c.pattern) == c.match;
+    }));
+  }
 }
 
 TEST(Search, StristrAndStrrbrk) {

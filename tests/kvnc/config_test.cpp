@@ -124,6 +124,21 @@ TEST_F(ConfigTest, WildcardNameClosestToToday) {
   EXPECT_EQ(resolve_nodelist(d + "plain.name", 125), d + "plain.name");
 }
 
+// Names and addresses go through the common matcher, whose work grows with
+// the text times the pattern, so a pattern of many stars ends at once.
+TEST_F(ConfigTest, PatternsOfManyStarsEndQuickly) {
+  const std::string longname = std::string(200, 'n') + ".123";
+  touch(longname);
+  const std::string d = dir_.string() + "/";
+  EXPECT_EQ(resolve_nodelist(d + "*?*?*?*?*?*?*?*?x", 125), "");
+  EXPECT_EQ(resolve_nodelist(d + "*?*?*?*?*?*?*?*?3", 125), d + longname);
+  _config cfg;
+  cfg.exclude.insertText("*?*?*?*?*?*?*?*?x");
+  cfg.exclude.insertText("*?*?*?*?*?*?*?*?7");
+  EXPECT_TRUE(address_wanted(cfg, aka{2, 240, 12, 0}));
+  EXPECT_FALSE(address_wanted(cfg, aka{2, 240, 12, 7}));
+}
+
 // Nodelists copied from DOS are spelled NODELIST.122; a configuration may
 // spell them either way, directories included.
 TEST_F(ConfigTest, NamesAreFoundWithoutRegardToCase) {
