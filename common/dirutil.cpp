@@ -2,10 +2,13 @@
 #include "common/dirutil.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <memory>
 
 #include "common/pathres.h"
@@ -16,14 +19,6 @@ namespace {
 bool isDirectory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Makes one level, given by its case-resolved name; another program making
-// it at the same moment is no failure.
-bool makeLevel(const std::string& path) {
-  if (isDirectory(path)) return true;
-  if (::mkdir(path.c_str(), 0777) == 0) return true;
-  return errno == EEXIST && isDirectory(path);
 }
 
 }  // namespace
@@ -37,12 +32,35 @@ bool _dir_create(std::string_view path) {
   if (path.empty() || hasDriveLetter(path)) return false;
   std::string s = slashPath(path);
   while (s.size() > 1 && s.back() == '/') s.pop_back();
-  // Every separator after the first character ends a level to make.
-  for (std::size_t i = 1; i < s.size(); ++i) {
-    if (s[i] != '/' || s[i - 1] == '/') continue;
-    if (!makeLevel(resolvePath(std::string_view(s).substr(0, i)))) return false;
+  if (s.size() >= PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return false;
   }
-  return makeLevel(resolvePath(s));
+  // Resolved once: existing levels as spelled on disk, new ones lower-case.
+  const std::string resolved = resolvePath(s);
+  if (isDirectory(resolved)) return true;
+  // Each level is made inside the one before it, through a descriptor, so
+  // a deep path costs work in proportion to its length.
+  const bool absolute = resolved.front() == '/';
+  int dir = absolute ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD;
+  if (dir == -1) return false;
+  bool ok = true;
+  std::size_t i = 0;
+  while (ok && i < resolved.size()) {
+    while (i < resolved.size() && resolved[i] == '/') ++i;
+    const std::size_t start = i;
+    while (i < resolved.size() && resolved[i] != '/') ++i;
+    if (i == start) break;
+    const std::string level = resolved.substr(start, i - start);
+    // Another program making the level at the same moment is no failure.
+    if (::mkdirat(dir, level.c_str(), 0777) != 0 && errno != EEXIST) ok = false;
+    const int next = ok ? ::openat(dir, level.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (dir >= 0) ::close(dir);
+    dir = next;
+    ok = ok && dir >= 0;
+  }
+  if (dir >= 0) ::close(dir);
+  return ok;
 }
 
 std::vector<DirEntry> scanDir(std::string_view dir, std::string_view pattern) {

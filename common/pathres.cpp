@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +32,38 @@ bool entryExists(const std::string& path) {
   return ::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+bool entryExistsAt(int dirFd, const std::string& name) {
+  return ::faccessat(dirFd, name.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// A directory descriptor for walking a path one level at a time, so that
+// every level is looked up in the level before it: the work grows with the
+// path's length, never with its square.
+class DirFd {
+ public:
+  explicit DirFd(bool absolute) : fd_(absolute ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD) {}
+  ~DirFd() { reset(); }
+  DirFd(const DirFd&) = delete;
+  DirFd& operator=(const DirFd&) = delete;
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ == AT_FDCWD || fd_ >= 0; }
+  // Steps into the directory name of the current one; invalid when it is
+  // missing or not a directory.
+  void enter(const std::string& name) {
+    const int next = valid() ? ::openat(fd_, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+    reset();
+    fd_ = next;
+  }
+
+ private:
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd_;
+};
+
 // Listings of the directories looked into last: a *.MSG area copied from
 // DOS holds thousands of upper-case names, and reading it would otherwise
 // scan the whole directory once per message. Only hits are taken from a
@@ -38,18 +72,19 @@ bool entryExists(const std::string& path) {
 // has just created is never missed.
 class Listings {
  public:
-  // The entry of dir whose name equals name ignoring case; the smallest
-  // such name byte-wise when there are several, so the choice never depends
-  // on the order of the directory. Empty when there is none.
-  std::string find(const std::string& dir, std::string_view name) {
+  // The entry of the directory dirFd (whose path is dir) whose name equals
+  // name ignoring case; the smallest such name byte-wise when there are
+  // several, so the choice never depends on the order of the directory.
+  // Empty when there is none.
+  std::string find(int dirFd, const std::string& dir, std::string_view name) {
     const std::string key = upperAscii(name);
     if (auto it = byDir_.find(dir); it != byDir_.end()) {
-      if (auto e = it->second.find(key); e != it->second.end() && entryExists(dir + e->second))
+      if (auto e = it->second.find(key); e != it->second.end() && entryExistsAt(dirFd, e->second))
         return e->second;
     }
     if (byDir_.size() >= kMaxDirs) byDir_.clear();
     auto& names = byDir_[dir];
-    names = scan(dir);
+    names = scan(dirFd);
     const auto e = names.find(key);
     return e == names.end() ? std::string() : e->second;
   }
@@ -57,10 +92,15 @@ class Listings {
  private:
   using Names = std::unordered_map<std::string, std::string>;  // upper-cased -> on disk
 
-  static Names scan(const std::string& dir) {
+  static Names scan(int dirFd) {
     Names names;
-    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
-    if (!d) return names;
+    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return names;
+    std::unique_ptr<DIR, int (*)(DIR*)> d(::fdopendir(fd), ::closedir);
+    if (!d) {
+      ::close(fd);
+      return names;
+    }
     while (const dirent* e = ::readdir(d.get())) {
       const std::string_view n(e->d_name);
       auto [it, added] = names.try_emplace(upperAscii(n), n);
@@ -73,9 +113,9 @@ class Listings {
   std::unordered_map<std::string, Names> byDir_;
 };
 
-std::string findIgnoringCase(const std::string& dir, std::string_view name) {
+std::string findIgnoringCase(int dirFd, const std::string& dir, std::string_view name) {
   static Listings listings;
-  return listings.find(dir, name);
+  return listings.find(dirFd, dir, name);
 }
 
 }  // namespace
@@ -113,30 +153,30 @@ std::string dirPart(std::string_view path) {
 std::string resolvePath(std::string_view path) {
   const std::string s = slashPath(path);
   if (s.empty()) return s;
-  if (entryExists(s)) return s;  // the common case: spelled as on disk
+  // The common case: spelled as on disk. A path the system could never
+  // open is not worth walking either; opening it fails with ENAMETOOLONG.
+  if (s.size() >= PATH_MAX || entryExists(s)) return s;
 
   const bool absolute = s.front() == '/';
   const bool trailing = s.size() > 1 && s.back() == '/';
   std::string out = absolute ? "/" : "";
+  DirFd dir(absolute);
   bool missing = false;
   for (std::string_view level : splitLevels(s)) {
-    std::string next;
-    if (missing) {
+    std::string next(level);
+    if (missing || !dir.valid()) {
+      missing = true;
       next = lowerAscii(level);
-    } else if (level == "." || level == "..") {
-      next.assign(level);
-    } else {
-      next.assign(level);
-      if (!entryExists(out + next)) {
-        std::string found = findIgnoringCase(out, level);
-        if (found.empty()) {
-          missing = true;
-          next = lowerAscii(level);
-        } else {
-          next = std::move(found);
-        }
+    } else if (level != "." && level != ".." && !entryExistsAt(dir.get(), next)) {
+      std::string found = findIgnoringCase(dir.get(), out, level);
+      if (found.empty()) {
+        missing = true;
+        next = lowerAscii(level);
+      } else {
+        next = std::move(found);
       }
     }
+    if (!missing) dir.enter(next);
     out += next;
     out += '/';
   }

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 
 #include <string>
 #include <vector>
 
+#include "common/pathres.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -42,6 +51,48 @@ TEST(DirCreate, Failures) {
   EXPECT_FALSE(_dir_create(dir / "file"));
   EXPECT_FALSE(_dir_exist(dir / "file"));
   EXPECT_FALSE(_dir_exist(""));
+}
+
+// A configured path thousands of levels deep: made and resolved in time
+// that grows with its length (each level is looked up in the one before
+// it), and one past the system's limit refused before anything is made.
+TEST(DirCreate, DeepPathsTakeBoundedWorkAndTooLongOnesAreRefused) {
+  ScratchDir dir;
+  std::string deep = dir.path() + "/DEEP";
+  while (deep.size() + 2 < 4000) deep += "/A";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string lower = deep;
+    for (std::size_t i = dir.path().size(); i < lower.size(); ++i) lower[i] = static_cast<char>(std::tolower(lower[i]));
+    const bool ok = _dir_create(deep) && std::filesystem::is_directory(lower) && resolvePath(deep + "/X.MSG") == lower + "/x.msg" &&
+                    _dir_create(deep);
+    ::_exit(ok ? 0 : 1);
+  }
+  // A few hundred milliseconds at most; minutes when each level walked the
+  // whole path again.
+  int status = 0;
+  pid_t done = 0;
+  for (int tenths = 0; tenths < 300 && done == 0; ++tenths) {
+    done = ::waitpid(child, &status, WNOHANG);
+    if (done == 0) ::usleep(100000);
+  }
+  if (done == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "making and resolving a path of 2,000 levels took more than 30 s";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // rm walks the tree level by level; removing it by full paths would take
+  // as long as the old resolver did.
+  EXPECT_EQ(std::system(("rm -rf '" + dir.path() + "/deep'").c_str()), 0);
+
+  std::string tooLong = dir.path() + "/long";
+  while (tooLong.size() <= PATH_MAX) tooLong += "/level";
+  errno = 0;
+  EXPECT_FALSE(_dir_create(tooLong));
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  EXPECT_FALSE(std::filesystem::exists(dir / "long"));  // nothing half made
 }
 
 TEST(DirScan, MatchesIgnoringCase) {
