@@ -1,6 +1,7 @@
 // End-to-end runs of the built kvnc program: its console texts and exit
 // codes, and the three output files read back through the index module.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,9 +27,11 @@ struct RunResult {
   std::string out;
 };
 
-// Runs kvnc in dir with the given argument text (test-made, trusted).
+// Runs kvnc in dir with the given argument text (test-made, trusted). A
+// run that hangs is killed after two minutes and gives no exit code.
 RunResult run_kvnc(const fs::path& dir, const std::string& args = "") {
-  const std::string cmd = "cd '" + dir.string() + "' && '" KORVANE_BIN_DIR "/kvnc' " + args + " 2>&1";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && exec timeout -s KILL 120 '" KORVANE_BIN_DIR "/kvnc' " + args + " 2>&1";
   RunResult r;
   std::FILE* p = popen(cmd.c_str(), "r");
   if (p == nullptr) return r;
@@ -284,9 +287,37 @@ TEST_F(KvncRun, ListThatCannotBeCompiledFailsAndKeepsThePreviousIndexes) {
   EXPECT_EQ(r.out, kBanner + "Compiling good.txt... done.\n" +
                        "Compiling missing.txt... Error opening nodelist missing.txt: No such file or directory.\n" +
                        "Compiling none.*... Error opening nodelist none.*: no file matches.\n" +
-                       "Compiling sub.txt... Error reading nodelist sub.txt: Is a directory.\n" +
+                       "Compiling sub.txt... Error opening nodelist sub.txt: a directory, not a regular file.\n" +
                        "Compiling more.txt... done.\n" +
                        "\n3 of 5 nodelists could not be compiled; the index files were left as they were.\n");
+  for (const auto& [f, bytes] : before) EXPECT_EQ(slurp(dir_ / f), bytes) << f;
+  for (const auto& e : fs::directory_iterator(dir_)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+// Only regular files are read: a device or a pipe named as a nodelist would
+// never end (or never begin), and a directory holds no lines. Each is named
+// and fails the run like a missing list.
+TEST_F(KvncRun, NamesThatAreNoRegularFileAreRefused) {
+  write("good.txt", "Zone,2,Z2,Town,Zone_Sysop\n,5,BBS,Town,Joe_Sysop\n");
+  write("kvnc.cfg", "NODELIST good.txt\n");
+  ASSERT_EQ(run_kvnc(dir_).code, 0);
+  std::map<std::string, std::string> before;
+  for (const char* f : {"nodelist.kvn", "nodelist.kvi", "userlist.kvi"}) before[f] = slurp(dir_ / f);
+
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.txt").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "lists.d");
+  fs::create_symlink("/dev/zero", dir_ / "zero.lnk");
+  write("kvnc.cfg", "NODELIST /dev/zero\nNODELIST /dev/null\nNODELIST pipe.txt\nNODELIST lists.d\n"
+                    "NODELIST zero.lnk\nNODELIST good.txt\n");
+  const RunResult r = run_kvnc(dir_);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, kBanner + "Compiling /dev/zero... Error opening nodelist /dev/zero: a device, not a regular file.\n" +
+                       "Compiling /dev/null... Error opening nodelist /dev/null: a device, not a regular file.\n" +
+                       "Compiling pipe.txt... Error opening nodelist pipe.txt: a pipe, not a regular file.\n" +
+                       "Compiling lists.d... Error opening nodelist lists.d: a directory, not a regular file.\n" +
+                       "Compiling zero.lnk... Error opening nodelist zero.lnk: a device, not a regular file.\n" +
+                       "Compiling good.txt... done.\n" +
+                       "\n5 of 6 nodelists could not be compiled; the index files were left as they were.\n");
   for (const auto& [f, bytes] : before) EXPECT_EQ(slurp(dir_ / f), bytes) << f;
   for (const auto& e : fs::directory_iterator(dir_)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
