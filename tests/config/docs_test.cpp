@@ -105,6 +105,11 @@ TEST_F(SampleTest, SampleConfigurationReadsWithoutAFault) {
   EXPECT_EQ(findArea("LOCAL.BAD"), -1);
   EXPECT_EQ(areaList().areas[static_cast<std::size_t>(findArea("FIDO.TECH"))].description, "Technical talk");
   EXPECT_TRUE(c.areaListOptions & arealistopt::kPageBar);  // the ELSE branch was read
+  // A new setup shows the quotes of a reply and translated names in the list.
+  const AreaSettings* tech = areaList().areas[static_cast<std::size_t>(findArea("FIDO.TECH"))].settings;
+  ASSERT_NE(tech, nullptr);
+  EXPECT_TRUE(tech->showOptions & 0x04);
+  EXPECT_FALSE(tech->listOptions & 0x08);
 }
 
 }  // namespace
