@@ -1,5 +1,6 @@
 // The three area lines of the configuration: an area definition, a change
 // to an area defined earlier, and a separator heading.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ constexpr WordValue kFormats[] = {
     {0xFBA0, 1}, {0x3255, 1}, {0x36DA, 1}, {0x482C, 2}, {0xB164, 3}, {0xD765, 4}};
 constexpr int kHudson = 2;
 constexpr int kMaxBoard = 200;
+constexpr int kTextPathTooLong = 377;
 
 // "." is the first configured address; anything else is read as an address.
 address areaAddress(std::string_view text) {
@@ -58,6 +60,11 @@ void areaDefinition(const CfgLine& line) {
   } else {
     area.path = f[5];
     strrslash(area.path);
+    // The system could never open such a path: say so here, instead of an
+    // area that silently shows nothing.
+    if (area.path.size() >= PATH_MAX)
+      return showFaultText(kTextPathTooLong, {line.file, line.number, static_cast<long>(area.path.size()),
+                                              static_cast<long>(PATH_MAX - 1)});
   }
   area.addr = areaAddress(f[6]);
   if (f.size() > 7 && !f[7].empty()) area.attributes = static_cast<std::int32_t>(attrFromText(f[7]));

@@ -70,6 +70,20 @@ TEST_F(AreaLinesTest, BadDefinitionsAreReportedAndNotAdded) {
   EXPECT_EQ(area(0).tag, "A7");
 }
 
+// A path the system could never open is refused with its length, not kept
+// as an area that silently shows nothing.
+TEST_F(AreaLinesTest, PathsPastTheSystemLimitAreRefused) {
+  const std::string f = (dir() / "korved.cfg").string();
+  std::string deep = "/mail";
+  while (deep.size() < 4100) deep += "/a";
+  const std::string err = readCfg("AreaDef DEEP d G Echo Fido " + deep + " .\n"
+                                  "AreaDef FINE d G Echo Fido /mail/fine .\n");
+  EXPECT_EQ(err, f + ": the path in line 1 is " + std::to_string(deep.size()) +
+                     " characters long; at most 4095 are possible.\n");
+  ASSERT_EQ(areaList().areas.size(), 1u);
+  EXPECT_EQ(area(0).tag, "FINE");
+}
+
 TEST_F(AreaLinesTest, ChangeArea) {
   const std::string err = readCfg(
       "Address 1:2/3\n"
