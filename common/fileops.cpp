@@ -7,9 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <map>
 
+#include "common/dirutil.h"
 #include "common/pathres.h"
 #include "common/strutil.h"
 
@@ -85,40 +89,90 @@ bool setReadOnly(std::string_view path, bool readOnly) {
   return ::chmod(p.c_str(), restored) == 0;
 }
 
-ReplaceFile::ReplaceFile(std::string_view path) : target_(resolvePath(path)) {
-  if (target_.empty()) return;
-  const std::string dir = dirPart(target_);
-  std::string pattern = joinPath(dir, ".");
-  pattern += fileNamePart(target_);
-  pattern += ".XXXXXX";
+unsigned creationMode(unsigned wanted) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return wanted & ~mask & 07777;
+}
+
+StagedFile::StagedFile(std::string_view dir, std::string_view prefix, unsigned mode) {
+  std::string pattern = joinPath(resolvePath(dir), prefix);
+  pattern += "XXXXXX";
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return;
   file_ = File(fd);
-  temp_ = pattern;
-  struct stat st;
-  mode_t mode;
-  if (::stat(target_.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
+  temp_ = std::move(pattern);
   ::fchmod(fd, mode);
 }
 
-ReplaceFile::~ReplaceFile() {
-  if (!committed_ && !temp_.empty()) {
-    file_.close();
+StagedFile::~StagedFile() {
+  if (!placed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool StagedFile::syncData() { return file_.isOpen() && !placed_ && file_.sync(); }
+
+bool StagedFile::placeNew(std::string_view target) {
+  if (!syncData()) return false;
+  if (!renameNoReplace(temp_, target)) return false;
+  placed_ = true;
+  return true;
+}
+
+bool StagedFile::placeOver(std::string_view target) {
+  if (!syncData()) return false;
+  const std::string dst = resolvePath(target);
+  // Exchanging needs the target to exist, so a file deleted meanwhile stays
+  // deleted; the old file then has the temporary name and is removed.
+  if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, dst.c_str(), RENAME_EXCHANGE) == 0) {
     ::unlink(temp_.c_str());
+    placed_ = true;
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // The file system cannot exchange: the check and the rename are two steps.
+  struct stat st;
+  if (::lstat(dst.c_str(), &st) != 0) return false;
+  if (::rename(temp_.c_str(), dst.c_str()) != 0) return false;
+  placed_ = true;
+  return true;
+}
+
+bool StagedFile::placeAlways(std::string_view target) {
+  if (!syncData()) return false;
+  if (::rename(temp_.c_str(), resolvePath(target).c_str()) != 0) return false;
+  placed_ = true;
+  return true;
+}
+
+void removeStaleStagedFiles(std::string_view dir, std::string_view prefix, long maxAgeSeconds) {
+  const std::time_t before = std::time(nullptr) - maxAgeSeconds;
+  std::string pattern(prefix);
+  pattern += '*';
+  const std::string d = resolvePath(dir);
+  for (const DirEntry& e : scanDir(d, pattern)) {
+    // Only names a StagedFile gives: the prefix and six letters or digits.
+    if (!e.isFile || e.name.size() != prefix.size() + 6 || e.mtime >= before) continue;
+    const std::string_view tail = std::string_view(e.name).substr(prefix.size());
+    if (!std::all_of(tail.begin(), tail.end(), [](unsigned char c) { return std::isalnum(c); })) continue;
+    ::unlink(joinPath(d, e.name).c_str());
   }
 }
 
+ReplaceFile::ReplaceFile(std::string_view path) : target_(resolvePath(path)) {
+  if (target_.empty()) return;
+  std::string prefix = ".";
+  prefix += fileNamePart(target_);
+  prefix += '.';
+  struct stat st;
+  const unsigned mode =
+      ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : creationMode(0666);
+  staged_ = std::make_unique<StagedFile>(dirPart(target_), prefix, mode);
+}
+
+ReplaceFile::~ReplaceFile() = default;
+
 bool ReplaceFile::commit() {
-  if (!file_.isOpen() || committed_) return false;
-  if (!file_.sync() || !file_.close()) return false;
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) return false;
-  committed_ = true;
+  if (!isOpen() || !staged_->placeAlways(target_) || !staged_->file().close()) return false;
   syncDirectory(dirPart(target_));
   return true;
 }

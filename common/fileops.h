@@ -5,6 +5,7 @@
 // Every path is found case-insensitively.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,54 @@ bool isReadOnly(const File& f);
 // when this program set it, or else adds the owner's write bit.
 bool setReadOnly(std::string_view path, bool readOnly);
 
+// The mode a file created with `wanted` gets under the current umask.
+unsigned creationMode(unsigned wanted);
+
+// A file written under a hidden temporary name ("<dir>/<prefix>XXXXXX") and
+// then given its real name in one step, so no other program ever sees it
+// part-written: a kill, a crash or a full disk leaves at most the temporary
+// file, which no scan of real names takes. Every way to put it in place
+// first syncs its data, so the name never points at a cut file after a
+// crash either. The temporary name is removed by the destructor unless the
+// file was put in place.
+class StagedFile {
+ public:
+  // dir is found case-insensitively; the file gets exactly `mode`.
+  StagedFile(std::string_view dir, std::string_view prefix, unsigned mode);
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  ~StagedFile();
+
+  bool isOpen() const { return file_.isOpen(); }
+  // The temporary file, open for reading and writing. It stays open after
+  // it is put in place and is then the placed file.
+  File& file() { return file_; }
+  const std::string& tempPath() const { return temp_; }
+
+  // Gives the file the name target without ever replacing a file: fails
+  // with errno EEXIST when a file of that name exists in any case.
+  bool placeNew(std::string_view target);
+  // Puts the file in the place of the existing file target in one step.
+  // Fails with errno ENOENT when target is gone: a file another program
+  // deleted is never brought back.
+  bool placeOver(std::string_view target);
+  // Renames the file to target, replacing any file there.
+  bool placeAlways(std::string_view target);
+
+ private:
+  bool syncData();
+
+  std::string temp_;
+  File file_;
+  bool placed_ = false;
+};
+
+// Removes the temporary files of StagedFile(dir, prefix) that were last
+// written more than maxAgeSeconds ago: those of writers killed part-way.
+// A writer still at work changes its file all the time, so an age of
+// minutes never takes one.
+void removeStaleStagedFiles(std::string_view dir, std::string_view prefix, long maxAgeSeconds);
+
 // Writes a new version of a file beside it and puts it in place at once.
 //   ReplaceFile out(path);
 //   if (!out.isOpen() || !out.file().write(data) || !out.commit()) fail;
@@ -36,18 +85,18 @@ class ReplaceFile {
   ReplaceFile& operator=(const ReplaceFile&) = delete;
   ~ReplaceFile();
 
-  bool isOpen() const { return file_.isOpen(); }
+  bool isOpen() const { return staged_ && staged_->isOpen(); }
   // The temporary file, open for writing.
-  File& file() { return file_; }
+  File& file() { return staged_ ? staged_->file() : none_; }
   // Syncs and closes the temporary file and renames it over the target.
   bool commit();
   // The name the file will have (the case-resolved target).
   const std::string& target() const { return target_; }
 
  private:
-  std::string target_, temp_;
-  File file_;
-  bool committed_ = false;
+  std::string target_;
+  std::unique_ptr<StagedFile> staged_;
+  File none_;
 };
 
 // Replaces the whole file at path with data through ReplaceFile.

@@ -57,6 +57,52 @@ TEST(Replace, WholeFileIsReplacedOnlyOnCommit) {
   EXPECT_FALSE(writeWholeFile(dir / "no/such/dir/x", "x"));
 }
 
+// A staged file shows up under its name whole or not at all: placed as new
+// it never replaces a file in any case, placed over a file it needs that
+// file to be there still, and an unplaced one leaves nothing behind.
+TEST(Staged, PlacesWholeFilesWithoutClobberingOrResurrecting) {
+  ScratchDir dir;
+  auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(dir.path()),
+                         std::filesystem::directory_iterator());
+  };
+  dir.put("2.MSG", "taken");
+  {
+    StagedFile f(dir.path(), ".tmp", 0640);
+    ASSERT_TRUE(f.isOpen());
+    ASSERT_TRUE(f.file().write("new"));
+    EXPECT_FALSE(f.placeNew(dir / "2.msg"));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(contents(dir / "2.MSG"), "taken");
+    ASSERT_TRUE(f.placeNew(dir / "3.msg"));
+    EXPECT_EQ(f.file().seek(0), 0);  // still open, now as 3.msg
+    ASSERT_TRUE(f.file().write("N"));
+  }
+  EXPECT_EQ(contents(dir / "3.msg"), "New");
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "3.msg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(entries(), 2);
+
+  {
+    StagedFile f(dir.path(), ".tmp", 0644);
+    ASSERT_TRUE(f.file().write("replaced"));
+    ASSERT_TRUE(f.placeOver(dir / "2.msg"));
+  }
+  EXPECT_EQ(contents(dir / "2.MSG"), "replaced");
+  EXPECT_EQ(entries(), 2);  // the old file went with the temporary name
+  {
+    StagedFile f(dir.path(), ".tmp", 0644);
+    ASSERT_TRUE(f.file().write("ghost"));
+    EXPECT_FALSE(f.placeOver(dir / "4.msg"));  // deleted by another program
+    EXPECT_EQ(errno, ENOENT);
+    StagedFile unplaced(dir.path(), ".tmp", 0644);
+    ASSERT_TRUE(unplaced.file().write("half"));
+  }
+  EXPECT_FALSE(_file_exist(dir / "4.msg"));
+  EXPECT_EQ(entries(), 2);
+}
+
 TEST(ReadOnly, IsTheAbsenceOfWriteBits) {
   ScratchDir dir;
   dir.put("a.msg", "x");

@@ -533,3 +533,102 @@ TEST_F(FidoTest, FailedWritesLeaveNothingHalfWritten) {
   for (const auto& e : std::filesystem::directory_iterator(dir())) names += e.is_regular_file();
   EXPECT_EQ(names, 1u);                                // no temporary file left behind
 }
+
+// A writer killed anywhere in the write of a big message leaves the area with
+// the whole message or none of it, and the file it was writing is never
+// listed: a tosser scanning the area must not export a cut message. The
+// points are made exact with a file size limit (the process dies of SIGXFSZ
+// at that byte); one more round sends SIGKILL as soon as data shows.
+TEST_F(FidoTest, KilledWriterLeavesTheWholeMessageOrNone) {
+  std::string body;
+  std::vector<std::string> want;
+  for (int i = 0; i < 6000; ++i) {
+    want.push_back("Line " + std::to_string(i) + std::string(58, '.') + "\n");
+    body += want.back();
+  }
+  const std::size_t full = 190 + body.size() + 1;
+  struct Point {
+    const char* what;
+    rlim_t limit;  // 0: no limit, killed by SIGKILL instead
+  };
+  const Point points[] = {{"first byte", 1},       {"inside the header", 100},
+                          {"after the header", 190}, {"one page", 4096},
+                          {"393216 bytes", 393216},  {"last byte missing", full - 1},
+                          {"SIGKILL when data shows", 0}};
+  for (const Point& p : points) {
+    kvtest::TempDir area;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      struct rlimit none = {0, 0};
+      ::setrlimit(RLIMIT_CORE, &none);
+      if (p.limit) {
+        struct rlimit lim = {p.limit, p.limit};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+      }
+      MsgBaseFido b(area.path(), "lastread", 0);
+      if (!b.open()) ::_exit(10);
+      setField(b.record.subject, "big");
+      b.record.bodyLines.append(body);
+      ::_exit(b.writeMsg(0) ? 0 : 11);
+    }
+    if (!p.limit) {
+      // Kill the moment any file of the area holds data.
+      for (bool seen = false; !seen;) {
+        for (const auto& e : std::filesystem::directory_iterator(area.path())) {
+          std::error_code ec;
+          if (e.file_size(ec) > 0 && !ec) seen = true;
+        }
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) break;  // done before it was seen
+      }
+      ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (p.limit) {
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << p.what;
+    }
+
+    MsgBaseFido b(area.path(), "lastread", 0);
+    ASSERT_TRUE(b.open()) << p.what;
+    ASSERT_LE(b.msgCount(), 1) << p.what;
+    if (b.msgCount() == 1) {
+      ASSERT_TRUE(b.selectMsg(1));
+      ASSERT_TRUE(b.readMsg(readflag::kText | readflag::kChain));
+      const std::vector<std::string> got = texts(b.record.bodyLines.head());
+      EXPECT_TRUE(got == want) << p.what << ": " << got.size() << " lines";
+    }
+    const std::uint32_t next = b.msgCount() == 1 ? 3 : 2;
+    // Every name a *.MSG scan takes is a whole message.
+    for (const auto& e : std::filesystem::directory_iterator(area.path())) {
+      std::string name = e.path().filename().string();
+      std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+      if (name.size() >= 4 && name.ends_with(".msg")) {
+        EXPECT_EQ(e.file_size(), full) << p.what << ": " << name;
+      }
+    }
+    // The area takes the next message as usual.
+    b.record.clear();
+    b.record.bodyLines.append("after\n");
+    ASSERT_TRUE(b.writeMsg(0)) << p.what;
+    EXPECT_EQ(b.record.number, next) << p.what;
+  }
+}
+
+// The hidden files of writers killed part-way are removed when the area is
+// opened an hour later; a writer's file of the last minutes is left alone.
+TEST_F(FidoTest, OpenRemovesOnlyOldLeftoversOfKilledWriters) {
+  putPlain(2);
+  const std::string old = tmp.file(".kvtmpAb12Cd"), fresh = tmp.file(".kvtmpXy34Zw");
+  const std::string foreign = tmp.file(".kvtmp-notes");
+  for (const std::string& f : {old, fresh, foreign}) writeBytes(f, rawMsg("a", "b", "cut", 0, "c"));
+  const struct timespec twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, old.c_str(), twoHoursAgo, 0), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, foreign.c_str(), twoHoursAgo, 0), 0);
+  MsgBaseFido b(dir(), "lastread", 0);
+  ASSERT_TRUE(b.open());
+  EXPECT_EQ(numbers(b), std::vector<std::uint32_t>{2});
+  EXPECT_FALSE(fileExists(old));
+  EXPECT_TRUE(fileExists(fresh));
+  EXPECT_TRUE(fileExists(foreign));  // not a name we give
+}

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 
+#include "common/fileops.h"
 #include "common/le.h"
 #include "editor/msgbase/fido/fidohdr.h"
 #include "editor/msgbase/textlines.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr std::size_t kChunk = 2048;
 // Bound on the numbers tried when others keep creating the next file first.
 constexpr int kCreateTries = 10000;
+// Messages are written under hidden names of this prefix (never "*.msg").
+constexpr char kStagePrefix[] = ".kvtmp";
+// A hidden file older than this was left by a writer that was killed.
+constexpr long kStaleSeconds = 3600;
 
 // The decimal number at the start of a file name; 0 when it has no digits.
 // Numbers past 32 bits saturate.
@@ -51,6 +56,7 @@ std::string MsgBaseFido::entryPath(std::size_t index) const {
 bool MsgBaseFido::open() {
   if (path.empty() || lastreadName_.empty()) return fail(msgerr::kMemory);
   if (!msgfs::makeDirs(path)) return fail(msgerr::kBase);
+  removeStaleStagedFiles(path, kStagePrefix, kStaleSeconds);
   table_.clear();
   table_.reserve(256);
   std::vector<msgfs::DirEntry> files;
@@ -156,6 +162,10 @@ bool MsgBaseFido::readMsg(int flags) {
 }
 
 bool MsgBaseFido::writeNew(const std::string& bytes) {
+  // The message is written whole under a hidden name and only then given its
+  // number, so a tosser never finds it growing or cut short.
+  StagedFile staged(path, kStagePrefix, creationMode(0644));
+  if (!staged.isOpen() || !staged.file().write(bytes)) return fail(msgerr::kWrite);
   std::uint32_t number = table_.empty() ? 1 : table_.back().number;
   if (number < 1) number = 1;
   for (int tries = 0; tries < kCreateTries; ++tries) {
@@ -164,21 +174,13 @@ bool MsgBaseFido::writeNew(const std::string& bytes) {
     const std::string name = fileName(number);
     const std::string full = path + "/" + name;
     if (msgfs::exists(full)) continue;
-    msgfs::Fd fd = msgfs::openFile(full, O_RDWR | O_CREAT | O_EXCL);
-    if (!fd) {
+    if (!staged.placeNew(full)) {
       if (errno == EEXIST) continue;  // another program took this number first
-      return fail(msgerr::kWrite);
-    }
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    if (!msgfs::writeAt(fd.get(), 0, std::span(p, bytes.size()))) {
-      // Never leave a partial message behind for a tosser to pick up.
-      fd.reset();
-      msgfs::removeFile(full);
       return fail(msgerr::kWrite);
     }
     table_.push_back({number, name});
     current = static_cast<std::int32_t>(table_.size());
-    file_ = std::move(fd);
+    file_ = msgfs::Fd(staged.file().release());
     record.number = number;
     return true;
   }
@@ -190,30 +192,25 @@ bool MsgBaseFido::overwriteCurrent(const std::string& bytes) {
   const std::size_t index = static_cast<std::size_t>(current - 1);
   const std::string target = msgfs::resolve(entryPath(index));
   file_.reset();
+  struct stat st;
   {
     msgfs::Fd probe = msgfs::openFile(target, O_RDWR);
-    if (!probe || msgfs::isReadOnly(probe.get())) return fail(msgerr::kRead);
+    if (!probe || ::fstat(probe.get(), &st) != 0 || msgfs::isReadOnly(probe.get()))
+      return fail(msgerr::kRead);
   }
-  mode_t mode = 0644;
-  msgfs::fileMode(target, mode);
-  // The new text goes to a hidden file beside the message and replaces it in
-  // one rename, so a full disk never leaves the message cut short.
-  const std::string tmp = msgfs::resolve(path) + "/.kvtmpXXXXXX";
-  std::vector<char> name(tmp.begin(), tmp.end());
-  name.push_back('\0');
-  const int raw = ::mkostemp(name.data(), O_CLOEXEC);
-  if (raw < 0) return fail(msgerr::kWrite);
-  msgfs::Fd fd(raw);
-  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const bool ok = msgfs::writeAt(fd.get(), 0, std::span(p, bytes.size())) &&
-                  ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0 &&
-                  ::rename(name.data(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(name.data());
+  // The new text replaces the message in one step, so a full disk or a kill
+  // never leaves it cut short; a message another program deleted meanwhile
+  // is not brought back.
+  StagedFile staged(path, kStagePrefix, st.st_mode & 07777);
+  // Keep the owner where we may (root editing a tosser's files).
+  if (staged.isOpen() && ::fchown(staged.file().fd(), st.st_uid, st.st_gid) != 0) {
+  }
+  if (!staged.isOpen() || !staged.file().write(bytes) || !staged.placeOver(target)) {
+    const bool gone = errno == ENOENT;
     openEntry(index);
-    return fail(msgerr::kWrite);
+    return fail(gone ? msgerr::kRead : msgerr::kWrite);
   }
-  file_ = std::move(fd);
+  file_ = msgfs::Fd(staged.file().release());
   record.number = table_[index].number;
   return true;
 }

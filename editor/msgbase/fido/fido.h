@@ -4,9 +4,12 @@
 //
 // Positions are places among the file numbers in ascending order. Names are
 // matched without regard to case ("12.MSG" from DOS is listed); new files are
-// written in lower case. New numbers are taken with exclusive creation, so a
-// tosser creating the same number at the same moment makes us take the next
-// one. No lock is taken: other programs only ever add or delete whole files.
+// written in lower case. A message is written whole under a hidden name and
+// then given its number without replacing a file, so no other program sees
+// it growing or cut short, and a tosser taking the same number at the same
+// moment makes us take the next one; an overwrite replaces the file in one
+// step. No lock is taken: other programs only ever add or delete whole files
+// and change headers in place, as rewriteHeader and protection do.
 // A message file is read-only (attribute "LOK") when it has no write
 // permission bit, whoever we run as.
 #pragma once
