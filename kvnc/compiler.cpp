@@ -6,14 +6,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bp/bp_err.h"
 #include "bp/bplus.h"
 #include "bp/nodeidx.h"
+#include "common/dirutil.h"
 #include "common/fileio.h"
 #include "common/strutil.h"
 #include "common/textfile.h"
@@ -25,16 +30,96 @@ namespace {
 // cannot turn into lines of its own.
 constexpr std::size_t kNodelistLineMax = 254;
 
-// Temporary files to remove when a fatal error ends the program.
-std::vector<std::string> g_temp_files;
+// The temporary files of this run. A signal handler must be able to remove
+// them, so their names live in fixed arrays, changed only while the ending
+// signals are blocked; g_temp_count tells how many are in use.
+constexpr int kTempFiles = 3;
+char g_temp_names[kTempFiles][PATH_MAX];
+volatile std::sig_atomic_t g_temp_count = 0;
 // The output file being worked on, so that a fatal error can name it.
 const std::string* g_current = nullptr;
 std::FILE* g_out = stdout;
 
-void remove_temp_files() {
-  for (const std::string& f : g_temp_files) ::unlink(f.c_str());
-  g_temp_files.clear();
+// Signals whose default action ends the program and that can arrive from
+// outside while a compile runs (an interrupt, a hang-up, a closed pipe, a
+// file size limit): each would leave the temporary files behind.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM,
+                                  SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+
+sigset_t ending_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kEndingSignals) sigaddset(&set, sig);
+  return set;
 }
+
+// Holds the ending signals back while it lives; one that arrives meanwhile
+// is acted on when it ends.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    const sigset_t set = ending_signals();
+    ::sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+// Registers a temporary file before it is created. A name too long for the
+// array cannot be created either (the open fails), so it is not kept: a cut
+// name could name another file.
+void add_temp_file(const std::string& path) {
+  if (path.size() >= PATH_MAX || g_temp_count >= kTempFiles) return;
+  SignalsHeld held;
+  std::memcpy(g_temp_names[g_temp_count], path.c_str(), path.size() + 1);
+  g_temp_count = g_temp_count + 1;
+}
+
+void remove_temp_files() {
+  SignalsHeld held;
+  for (int i = 0; i < g_temp_count; ++i) ::unlink(g_temp_names[i]);
+  g_temp_count = 0;
+}
+
+// Only async-signal-safe calls: unlink the prepared names, then let the
+// signal take its default action, so the parent sees how the program ended.
+extern "C" void on_ending_signal(int sig) {
+  const int saved = errno;
+  for (int i = 0; i < g_temp_count; ++i) ::unlink(g_temp_names[i]);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);  // delivered as soon as the handler returns
+  errno = saved;
+}
+
+// Catches the ending signals for the time of a compile; a signal the
+// program was started with ignored (nohup, a background job) stays ignored.
+class EndingSignalHandlers {
+ public:
+  EndingSignalHandlers() {
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      struct sigaction sa {};
+      sa.sa_handler = on_ending_signal;
+      sigfillset(&sa.sa_mask);
+      installed_[i] = ::sigaction(kEndingSignals[i], nullptr, &old_[i]) == 0 &&
+                      old_[i].sa_handler != SIG_IGN &&
+                      ::sigaction(kEndingSignals[i], &sa, nullptr) == 0;
+    }
+  }
+  ~EndingSignalHandlers() {
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+      if (installed_[i]) ::sigaction(kEndingSignals[i], &old_[i], nullptr);
+  }
+  EndingSignalHandlers(const EndingSignalHandlers&) = delete;
+  EndingSignalHandlers& operator=(const EndingSignalHandlers&) = delete;
+
+ private:
+  struct sigaction old_[std::size(kEndingSignals)] {};
+  bool installed_[std::size(kEndingSignals)] = {};
+};
 
 // The fatal error text with the file it happened to; for an open, close or
 // rename the system's reason as well, as that is what the user can mend.
@@ -60,8 +145,45 @@ std::string out_path(const std::string& base, const char* name) {
   return base.empty() ? std::string(name) : base + "/" + name;
 }
 
+// A temporary name holds the writer's process id: "nodelist.kvi.1234.tmp".
 std::string temp_path(const std::string& final_path) {
   return final_path + "." + std::to_string(::getpid()) + ".tmp";
+}
+
+// The process id in a temporary name of ours for one of the output files,
+// or 0 when the name is not one.
+pid_t temp_owner(std::string_view name) {
+  for (const char* final : {kNodelistKvn, kNodelistKvi, kUserlistKvi}) {
+    const std::string_view f = final;
+    if (name.size() <= f.size() + 5 || name.substr(0, f.size()) != f || name[f.size()] != '.' ||
+        name.substr(name.size() - 4) != ".tmp")
+      continue;
+    const std::string_view digits = name.substr(f.size() + 1, name.size() - f.size() - 5);
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      return 0;
+    return static_cast<pid_t>(std::atol(std::string(digits).c_str()));
+  }
+  return 0;
+}
+
+// Removes the temporary files that an earlier run left in the output
+// directory when it was killed (SIGKILL, a power cut) before it could. A
+// file whose writer still runs is left alone; a process id that another
+// program has taken since keeps its file until a later run.
+void remove_stale_temp_files(const std::string& base, std::FILE* out) {
+  int removed = 0;
+  for (const DirEntry& e : scanDir(base.empty() ? "." : base, "*.tmp")) {
+    const pid_t owner = temp_owner(e.name);
+    if (owner <= 0 || !e.isFile) continue;
+    if (owner != ::getpid() && (::kill(owner, 0) == 0 || errno != ESRCH)) continue;
+    if (::unlink(out_path(base, e.name.c_str()).c_str()) == 0) ++removed;
+  }
+  if (removed > 0) {
+    std::fprintf(out, "Removed %d temporary file%s left by an interrupted run.\n", removed,
+                 removed == 1 ? "" : "s");
+    std::fflush(out);
+  }
 }
 
 // The list file of compiled nodelist names.
@@ -241,7 +363,9 @@ int compile_all(const _config& cfg, std::FILE* out, bool progress) {
   ix.users_path = out_path(base, kUserlistKvi);
   const std::string kvn_tmp = temp_path(kvn_path), nodes_tmp = temp_path(ix.nodes_path),
                     users_tmp = temp_path(ix.users_path);
-  g_temp_files = {kvn_tmp, nodes_tmp, users_tmp};
+  EndingSignalHandlers handlers;
+  remove_stale_temp_files(base, out);
+  for (const std::string* t : {&kvn_tmp, &nodes_tmp, &users_tmp}) add_temp_file(*t);
 
   g_current = &kvn_path;
   KvnWriter kvn(kvn_tmp);
@@ -276,10 +400,13 @@ int compile_all(const _config& cfg, std::FILE* out, bool progress) {
   } else {
     g_current = &kvn_path;
     kvn.finish();
+    // The three files replace the old ones together: an interrupt during
+    // the renames waits until the last one is done.
+    SignalsHeld held;
     rename_into_place(nodes_tmp, ix.nodes_path);
     rename_into_place(users_tmp, ix.users_path);
     rename_into_place(kvn_tmp, kvn_path);
-    g_temp_files.clear();
+    g_temp_count = 0;
   }
   std::fflush(out);
   g_current = nullptr;

@@ -11,7 +11,9 @@
 // compiled: a reader of the old files, a crash or a full disk never meets a
 // half-written index. When a list cannot be opened or read, or a fatal
 // index error happens, the temporary files are removed and the files of the
-// previous run stay as they were.
+// previous run stay as they were. So they are when a signal that ends the
+// program arrives during the compile; temporary files that a killed earlier
+// run left in the output directory are removed at the start.
 #pragma once
 
 #include <cstdint>

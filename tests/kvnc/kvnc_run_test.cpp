@@ -1,11 +1,16 @@
 // End-to-end runs of the built kvnc program: its console texts and exit
 // codes, and the three output files read back through the index module.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -49,6 +54,55 @@ std::string slurp(const fs::path& p) {
 }
 
 const std::string kBanner = "KVNC 1.51.1 - Korvane nodelist compiler\n\n";
+
+// Starts kvnc on a configuration file with its output thrown away. The
+// signals the tests send get their default action and are not blocked, as
+// a test run in the background may have been started with SIGINT ignored.
+pid_t spawn_kvnc(const fs::path& cfg) {
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t set;
+  sigemptyset(&set);
+  posix_spawnattr_setsigmask(&attr, &set);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaddset(&set, sig);
+  posix_spawnattr_setsigdefault(&attr, &set);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const std::string program = KORVANE_BIN_DIR "/kvnc", arg = cfg.string();
+  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(arg.c_str()), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &files, &attr, argv, environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attr);
+  return pid;
+}
+
+// Waits (up to two minutes) until the three temporary files of the kvnc
+// run pid exist and its address index has reached at least `bytes`.
+bool compile_reached(const fs::path& dir, pid_t pid, std::uintmax_t bytes) {
+  const std::string tag = "." + std::to_string(pid) + ".tmp";
+  for (int i = 0; i < 2400; ++i) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(dir / ("nodelist.kvi" + tag), ec);
+    if (!ec && size >= bytes && fs::exists(dir / ("userlist.kvi" + tag)) &&
+        fs::exists(dir / ("nodelist.kvn" + tag)))
+      return true;
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+    ::usleep(50000);
+  }
+  return false;
+}
+
+std::vector<std::string> temp_files_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".tmp") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class KvncRun : public ::testing::Test {
  protected:
@@ -320,6 +374,67 @@ TEST_F(KvncRun, NamesThatAreNoRegularFileAreRefused) {
                        "\n5 of 6 nodelists could not be compiled; the index files were left as they were.\n");
   for (const auto& [f, bytes] : before) EXPECT_EQ(slurp(dir_ / f), bytes) << f;
   for (const auto& e : fs::directory_iterator(dir_)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+// An interrupt, a termination request or a hang-up at any point of a
+// compile removes the run's temporary files; the indexes of the previous
+// run stay exactly as they were, and the program ends by that signal.
+TEST_F(KvncRun, InterruptedCompileLeavesNoTemporaryFiles) {
+  const std::string d = dir_.string();
+  write("small.txt", "Zone,2,Z2,Town,Zone_Sysop\n,5,BBS,Town,Joe_Sysop\n");
+  write("kvnc.cfg", "NODELIST " + d + "/small.txt\nNODEPATH " + d + "\n");
+  ASSERT_EQ(run_kvnc(dir_).code, 0);
+  std::map<std::string, std::string> before;
+  for (const char* f : {"nodelist.kvn", "nodelist.kvi", "userlist.kvi"}) before[f] = slurp(dir_ / f);
+
+  write("nodelist.122", nlgen::generate(60000, 11, nullptr));
+  write("kvnc.cfg", "NODELIST " + d + "/small.txt\nNODELIST " + d + "/nodelist.122\nNODEPATH " + d + "\n");
+  struct Point {
+    int sig;
+    std::uintmax_t index_bytes;  // size of the address index being written
+  };
+  for (const Point& p : {Point{SIGINT, 0}, Point{SIGTERM, 60000}, Point{SIGHUP, 250000},
+                         Point{SIGINT, 700000}}) {
+    SCOPED_TRACE(std::string(strsignal(p.sig)) + " at " + std::to_string(p.index_bytes));
+    const pid_t pid = spawn_kvnc(dir_ / "kvnc.cfg");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(compile_reached(dir_, pid, p.index_bytes));
+    ASSERT_EQ(::kill(pid, p.sig), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == p.sig) << status;
+    EXPECT_EQ(temp_files_in(dir_), std::vector<std::string>{});
+    for (const auto& [f, bytes] : before) EXPECT_EQ(slurp(dir_ / f), bytes) << f;
+  }
+}
+
+// A run killed so that it could not clean up (SIGKILL, a power cut) leaves
+// its temporary files; the next run removes them. Temporary files of a
+// process that still runs, and files that are not ours, stay.
+TEST_F(KvncRun, TemporaryFilesOfAKilledRunAreRemovedByTheNext) {
+  const std::string d = dir_.string();
+  write("nodelist.122", nlgen::generate(60000, 12, nullptr));
+  write("kvnc.cfg", "NODELIST " + d + "/nodelist.122\nNODEPATH " + d + "\n");
+  const pid_t pid = spawn_kvnc(dir_ / "kvnc.cfg");
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(compile_reached(dir_, pid, 60000));
+  ASSERT_EQ(::kill(pid, SIGKILL), 0);
+  ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+  const std::string killed = "." + std::to_string(pid) + ".tmp";
+  ASSERT_EQ(temp_files_in(dir_), (std::vector<std::string>{"nodelist.kvi" + killed, "nodelist.kvn" + killed,
+                                                            "userlist.kvi" + killed}));
+
+  const std::string running = "nodelist.kvi." + std::to_string(::getpid()) + ".tmp";
+  std::vector<std::string> kept = {"nodelist.kvi.12x.tmp", "notes.123.tmp", running, "userlist.kvi.tmp"};
+  std::sort(kept.begin(), kept.end());
+  for (const std::string& f : kept) write(f, "x");
+  write("small.txt", "Zone,2,Z2,Town,Zone_Sysop\n");
+  write("kvnc.cfg", "NODELIST small.txt\n");
+  const RunResult r = run_kvnc(dir_);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, kBanner + "Removed 3 temporary files left by an interrupted run.\nCompiling small.txt... done.\n");
+  EXPECT_EQ(temp_files_in(dir_), kept);
+  EXPECT_EQ(read_indexes(dir_).nodes.size(), 1u);
 }
 
 // -h and --help explain the program instead of reading a file named "-h";
