@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/compose/reader/reader.h"
+#include "editor/compose/reader/readercmds.h"
 #include "editor/config/arealist/arealistwin.h"
 #include "editor/msgbase/factory/openbase.h"
 #include "editor/msgbase/list/liststate.h"
@@ -13,6 +14,21 @@
 #include "editor/tui/msgbox.h"
 
 namespace {
+
+// Runs a window. A hang-up leaves it through its own quit command instead,
+// so that it ends the normal way (its position kept, and with the list the
+// lastread stored), and ends the program.
+template <class Window>
+std::int32_t runWindow(Window& window, std::uint16_t quitCommand) {
+  try {
+    return window.run();
+  } catch (const TerminalGone&) {
+    TEvent quit;
+    quit.command(quitCommand);
+    window.handle(quit);
+    return CmdQuit;
+  }
+}
 
 // Alternates between the list and the reader until one of them ends the
 // visit; returns CmdBackToAreas or CmdQuit. The reader may move to another
@@ -26,7 +42,7 @@ std::int32_t visit(std::unique_ptr<MsgBase>& base, std::vector<AreaRecord>& area
     if (code == CmdShowReader) {
       MessageReader reader(std::move(base), areas, areaIndex, options);
       reader.setStatusSink(setStatusText);
-      code = reader.run();
+      code = runWindow(reader, readercmd::kQuitNow);
       listArea = reader.listAreaIndex();
       const std::size_t now = reader.areaIndex();
       base = reader.takeBase();
@@ -48,7 +64,7 @@ std::int32_t visit(std::unique_ptr<MsgBase>& base, std::vector<AreaRecord>& area
       setListModeOf(area, listmode::kThread);
       area.listState[1] |= liststate::kShownBefore;
     }
-    code = list->run();
+    code = runWindow(*list, listcmd::kQuit);
     listArea = areaIndex;
     if (code == CmdBackToAreas || code == CmdQuit) return code;
   }

@@ -47,10 +47,6 @@ constexpr int kTextConfigRead = 75;
 constexpr int kTextNoBindings = 176;
 constexpr int kTextWritingAreafile = 261;
 
-// Thrown by the hang-up handler: the terminal is gone, so the program
-// unwinds to the shutdown (closing whatever base is open on the way).
-struct TerminalGone {};
-
 bool headless = true;
 bool idleEnabled = false;
 bool stateLoaded = false;  // the area list was completed: its state may be written
@@ -233,8 +229,11 @@ int shutdown(int code) {
     tui::screenEnd();
     tui::ttyRestore();
   }
-  std::printf("\n%s\n", kBannerText);
-  std::fflush(stdout);
+  // Standard output is the terminal: after a hang-up it is gone.
+  if (!tui::ttyLost()) {
+    std::printf("\n%s\n", kBannerText);
+    std::fflush(stdout);
+  }
   return code;
 }
 
@@ -271,7 +270,10 @@ int runEditor() {
   }
   tui::KeyBindings& keys = tui::keyBindings();
   keys.setIdleWork(idleWork);
-  keys.setHangupHandler([] { throw TerminalGone{}; });
+  keys.setHangupHandler([] {
+    tui::ttyHangup();
+    throw TerminalGone{};
+  });
 
   int code = exitCode;
   try {

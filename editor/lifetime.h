@@ -10,11 +10,20 @@
 // -w shows the start-up window and its status texts while the areafile is
 // written, and ends after the load phase.
 //
-// A hang-up (the terminal goes away) ends the program through the normal
-// shutdown, without prompts: the state files are still written.
+// A hang-up (SIGHUP, or the end of the terminal's input) ends the program
+// through the normal shutdown, without prompts: the open windows are left as
+// their quit command leaves them (the lastread is stored), the state files
+// are written, and nothing more goes to a terminal that is gone (no exit
+// banner there).
 #pragma once
 
 #include <string>
+
+// Thrown by the key layer once the terminal has hung up: the program
+// unwinds to the shutdown. A window that must be left the normal way
+// catches it around its run, leaves through its own quit command and
+// reports CmdQuit, which ends every loop above it.
+struct TerminalGone {};
 
 // Runs everything after start-up; returns the program's exit code.
 int runEditor();

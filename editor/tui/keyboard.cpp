@@ -45,7 +45,7 @@ int TtyByteSource::get(int timeoutMs) {
     return b;
   }
   if (pos_ < len_) return buf_[pos_++];
-  if (eof_) return kEof;
+  if (eof_ || ttyHungUp()) return kEof;  // a hang-up is the end of input
   pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
   const nfds_t n = wakeFd_ >= 0 ? 2 : 1;
   const int r = ::poll(fds, n, timeoutMs);

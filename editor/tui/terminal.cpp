@@ -26,7 +26,7 @@ constexpr char kEnterSeq[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J\x1b[>4;
 // off, main screen back.
 constexpr char kLeaveSeq[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[>4m\x1b[?1049l";
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGQUIT};
 
 struct Tty {
   int inFd = -1;
@@ -36,6 +36,8 @@ struct Tty {
   int wake[2] = {-1, -1};
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t repaint = 0;
+  volatile sig_atomic_t hungUp = 0;
+  volatile sig_atomic_t lost = 0;
   bool handlersInstalled = false;
   ScreenWriter writer;
 };
@@ -71,6 +73,7 @@ void wakeUp() {
 // Raw mode and the enter sequence again; async-signal-safe.
 void takeAgain() {
   Tty& t = tty();
+  if (t.lost) return;
   ::tcsetattr(t.inFd, TCSADRAIN, &t.raw);
   writeAll(t.outFd, kEnterSeq, sizeof kEnterSeq - 1);
   t.active = 1;
@@ -120,6 +123,8 @@ void onResize(int) {
   errno = e;
 }
 
+void onHangup(int) { ttyHangup(); }
+
 void install(int sig, void (*handler)(int), int flags) {
   struct sigaction sa {};
   sa.sa_handler = handler;
@@ -138,6 +143,7 @@ void installHandlers() {
     if (cur.sa_handler == SIG_IGN) continue;  // SIGQUIT stays ignored when start-up ignores it
     install(sig, onFatalSignal, SA_RESETHAND);
   }
+  install(SIGHUP, onHangup, SA_RESTART);
   install(SIGTSTP, onStop, SA_RESTART);
   install(SIGCONT, onContinue, SA_RESTART);
   install(SIGWINCH, onResize, SA_RESTART);
@@ -225,12 +231,31 @@ void ttyRestore() {
 
 void ttyReenter() {
   Tty& t = tty();
-  if (t.active || t.inFd < 0) return;
+  if (t.active || t.inFd < 0 || t.lost) return;
   takeAgain();
   t.writer.invalidate();
 }
 
 bool ttyActive() { return tty().active != 0; }
+
+void ttyHangup() {
+  const int e = errno;
+  Tty& t = tty();
+  // A hung-up terminal refuses every request: that tells a real hang-up
+  // from a SIGHUP sent to a program whose terminal is still there.
+  termios now;
+  if (t.inFd >= 0 && ::tcgetattr(t.inFd, &now) != 0) {
+    t.lost = 1;
+    t.active = 0;
+  }
+  t.hungUp = 1;
+  wakeUp();
+  errno = e;
+}
+
+bool ttyHungUp() { return tty().hungUp != 0; }
+
+bool ttyLost() { return tty().lost != 0; }
 
 void present() {
   Tty& t = tty();

@@ -3,9 +3,13 @@
 // ttyEnter puts the terminal into raw mode on the alternate screen; from
 // then on every way out of the program gives it back exactly as it was:
 // normal end (atexit), the fatal signals SIGSEGV SIGBUS SIGFPE SIGILL SIGABRT
-// SIGTERM SIGHUP SIGQUIT (restore, then die of the same signal), and SIGTSTP
+// SIGTERM SIGQUIT (restore, then die of the same signal), and SIGTSTP
 // (restore, stop; on SIGCONT take it again and repaint). Ctrl-C is a key:
 // raw mode turns off the signal keys. SIGPIPE is ignored.
+//
+// SIGHUP is not fatal: it is the end of input (ttyHangup), so the program
+// can close its windows and write its state files the normal way. When the
+// terminal went away with it, nothing is written to it any more.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +41,18 @@ void ttyRestore();
 void ttyReenter();
 // True while the terminal is taken over.
 bool ttyActive();
+
+// The terminal hung up (SIGHUP, or its input ended): from now on the key
+// layer reports the end of input. When the terminal no longer answers it is
+// lost: the screen is not sent, ttyRestore and ttyReenter leave it alone.
+// A terminal that still answers (a SIGHUP sent by hand) stays in use until
+// the program gives it back. Async-signal-safe.
+void ttyHangup();
+// True once ttyHangup ran.
+bool ttyHungUp();
+// True when the terminal was gone at the hang-up: nothing may be written
+// to it (nor to standard output or error where they are that terminal).
+bool ttyLost();
 
 // Sends what changed on the screen since the last present, in one write.
 void present();

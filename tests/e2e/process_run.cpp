@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,36 @@ namespace e2e {
 std::string slurp(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+namespace {
+
+// State letter and parent of a process from /proc/<pid>/stat; false when
+// the process does not exist.
+bool processState(const std::filesystem::path& dir, char& state, int& parent) {
+  const std::string stat = slurp(dir / "stat");
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2;
+}
+
+}  // namespace
+
+int childProcess(int ppid) {
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = e.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    char state = 0;
+    int parent = 0;
+    if (processState(e.path(), state, parent) && parent == ppid) return std::stoi(name);
+  }
+  return 0;
+}
+
+bool processRunning(int pid) {
+  char state = 0;
+  int parent = 0;
+  return processState(std::filesystem::path("/proc") / std::to_string(pid), state, parent) && state != 'Z' &&
+         state != 'X';
 }
 
 ProcessResult runProcess(const std::string& program, std::vector<std::string> args, const ProcessSetup& setup) {

@@ -27,4 +27,11 @@ std::string slurp(const std::filesystem::path& p);
 // Runs program with args and waits for it.
 ProcessResult runProcess(const std::string& program, std::vector<std::string> args, const ProcessSetup& setup);
 
+// A process whose parent is ppid (the program under a wrapper shell); 0
+// when there is none.
+int childProcess(int ppid);
+
+// True while process pid runs (a zombie that nobody reaps has ended).
+bool processRunning(int pid);
+
 }  // namespace e2e

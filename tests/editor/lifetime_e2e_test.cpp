@@ -2,6 +2,7 @@
 // writes: the start-up window, the area list with its counts, moving,
 // searching, tagging, list modes, the scan, opening an area and quitting,
 // with the exit banner and code on the user's screen afterwards.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,8 +61,18 @@ class LifetimeE2E : public testing::Test {
     config = e2e::copyDemo(root / "demo");
   }
   void TearDown() override {
-    session.reset();
+    endSession();
     if (!root.empty()) fs::remove_all(root);
+  }
+
+  // Ends the tmux server and waits for korved: its terminal gone, it still
+  // writes its state files on the way out.
+  void endSession() {
+    if (!session) return;
+    const int pane = session->panePid();  // 0 once the server is gone
+    const int pid = pane > 0 ? e2e::childProcess(pane) : 0;
+    session.reset();
+    for (int i = 0; pid > 0 && i < 500 && e2e::processRunning(pid); ++i) ::usleep(20000);
   }
 
   // Writes the configuration (with extra lines) and the key file
@@ -260,6 +271,72 @@ TEST_F(LifetimeE2E, ScanCommandAndOpeningAnArea) {
   ASSERT_TRUE(session->waitForText("Description")) << session->capture();
   session->sendKeys({"C-q"});
   ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
+}
+
+TEST_F(LifetimeE2E, HangUpStoresTheLastreadAndWritesTheStateFiles) {
+  // A terminal that goes away (its pane killed: the kernel hangs it up) and
+  // a SIGHUP sent to the program while its terminal stays both end the
+  // program as the end of input would: the open window is left the normal
+  // way, its lastread stored, and the state file written whole.
+  struct Case {
+    const char* name;
+    bool inReader;    // else in the message list
+    bool killPane;    // else SIGHUP to korved
+  };
+  for (const Case c : {Case{"pane killed, reader open", true, true}, Case{"SIGHUP, message list open", false, false}}) {
+    SCOPED_TRACE(c.name);
+    endSession();
+    fs::remove_all(root / "demo");
+    config = e2e::copyDemo(root / "demo");
+    start();
+    ASSERT_TRUE(session->waitForText("Description")) << session->capture();
+    const std::string tag = "FIDO.GENERAL";
+    const AreaCounts before = demoCounts().at(tag);
+    ASSERT_LT(before.lastread + 1, before.count) << "room to move on";
+    session->sendText("FIDO.GEN");
+    ASSERT_TRUE(waitStatus(tag + ":")) << statusLine();
+    session->sendKeys({"Enter"});
+    const std::int32_t first = std::max(before.lastread, 1);
+    const std::string total = "/" + std::to_string(before.count) + " ";
+    ASSERT_TRUE(session->waitFor([&](const std::string& s) {
+      return e2e::lines(s)[0].find(" " + std::to_string(first) + total) != std::string::npos;
+    })) << session->capture();
+    const std::int32_t expected = first + 1;
+    if (c.inReader) {
+      // The header box names the message shown: "Msg   28 of 70 (#28)".
+      const auto showing = [&](std::int32_t n) {
+        return session->waitFor([&](const std::string& s) {
+          return e2e::lines(s)[0].find(" " + std::to_string(n) + " of " + std::to_string(before.count) + " (#") !=
+                 std::string::npos;
+        });
+      };
+      session->sendKeys({"Enter"});
+      ASSERT_TRUE(showing(first)) << session->capture();
+      session->sendKeys({"Right"});
+      ASSERT_TRUE(showing(expected)) << session->capture();
+    } else {
+      session->sendKeys({"Down"});
+      ASSERT_TRUE(session->waitFor([&](const std::string& s) {
+        return e2e::lines(s)[0].find(" " + std::to_string(expected) + total) != std::string::npos;
+      })) << session->capture();
+    }
+    const int pid = e2e::childProcess(session->panePid());
+    ASSERT_GT(pid, 0);
+    if (c.killPane) {
+      session->tmux({"kill-session", "-t", "kv"});
+    } else {
+      ::kill(pid, SIGHUP);
+      // The terminal is still there: the program gives it back and says goodbye.
+      EXPECT_TRUE(session->waitForText("Korvane/386 1.51.1\nEXIT=0")) << session->capture();
+    }
+    for (int i = 0; i < 500 && e2e::processRunning(pid); ++i) ::usleep(20000);
+    ASSERT_FALSE(e2e::processRunning(pid)) << "korved still runs after the hang-up";
+
+    EXPECT_EQ(demoCounts().at(tag).lastread, expected);
+    EXPECT_TRUE(fs::is_regular_file(root / "demo" / "zephlast.dat"));
+    for (const auto& e : fs::directory_iterator(root / "demo"))
+      EXPECT_NE(e.path().filename().string().rfind(".zephlast", 0), 0u) << "left behind: " << e.path();
+  }
 }
 
 TEST_F(LifetimeE2E, WriteAreafileInATerminalEndsWithoutTheAreaList) {

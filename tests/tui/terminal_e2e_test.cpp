@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "tests/e2e/process_run.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace {
@@ -23,22 +24,6 @@ std::string readFile(const fs::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// The process whose parent is ppid (the program under the wrapper shell).
-int childOf(int ppid) {
-  for (const auto& e : fs::directory_iterator("/proc")) {
-    const std::string name = e.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = readFile(e.path() / "stat");
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    int parent = 0;
-    char state;
-    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == ppid)
-      return std::stoi(name);
-  }
-  return 0;
 }
 
 class TerminalE2E : public testing::Test {
@@ -170,7 +155,9 @@ TEST_F(TerminalE2E, SignalsAndCrashesGiveTheTerminalBack) {
     int sig;
     const char* exit;
   };
-  for (const Case c : {Case{SIGTERM, "exit=143"}, Case{SIGHUP, "exit=129"}, Case{0, "exit=134"}}) {
+  // A SIGHUP is the end of input, not a death: the demo's key loop ends
+  // and it leaves normally ("demo done"), the terminal given back.
+  for (const Case c : {Case{SIGTERM, "exit=143"}, Case{SIGHUP, "demo done\nexit=0"}, Case{0, "exit=134"}}) {
     SCOPED_TRACE(c.exit);
     session = std::make_unique<e2e::TmuxSession>(80, 25);
     fs::remove(dir / "after");
@@ -178,7 +165,7 @@ TEST_F(TerminalE2E, SignalsAndCrashesGiveTheTerminalBack) {
     ASSERT_TRUE(tmux().waitForText("Double box")) << tmux().capture();
     EXPECT_EQ(tmux().format("#{alternate_on}"), "1");
     if (c.sig != 0) {
-      const int pid = childOf(tmux().panePid());
+      const int pid = e2e::childProcess(tmux().panePid());
       ASSERT_GT(pid, 0);
       ::kill(pid, c.sig);
     } else {
@@ -193,7 +180,7 @@ TEST_F(TerminalE2E, StopGivesTheTerminalBackAndContinueRepaints) {
   // stopped job (status 148) and finds its terminal as it left it.
   start("--demo", "set -m; ");
   ASSERT_TRUE(tmux().waitForText("Double box")) << tmux().capture();
-  int pid = childOf(tmux().panePid());
+  int pid = e2e::childProcess(tmux().panePid());
   ASSERT_GT(pid, 0);
   ::kill(pid, SIGTSTP);
   expectRestored("exit=148");
@@ -205,7 +192,7 @@ TEST_F(TerminalE2E, StopGivesTheTerminalBackAndContinueRepaints) {
   fs::remove(dir / "after");
   start("--demo");
   ASSERT_TRUE(tmux().waitForText("Double box")) << tmux().capture();
-  pid = childOf(tmux().panePid());
+  pid = e2e::childProcess(tmux().panePid());
   ASSERT_GT(pid, 0);
   tmux().sendKeys({"F2"});
   ASSERT_TRUE(tmux().waitForText("key 3C00 F2"));
