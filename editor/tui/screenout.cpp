@@ -29,6 +29,13 @@ void ScreenWriter::reset(bool utf8) {
 
 void ScreenWriter::invalidate() { valid_ = false; }
 
+void ScreenWriter::setTerminalSize(std::int32_t width, std::int32_t height) {
+  if (width == termWidth_ && height == termHeight_) return;
+  termWidth_ = width;
+  termHeight_ = height;
+  valid_ = false;
+}
+
 void ScreenWriter::moveTo(std::string& out, std::int32_t x, std::int32_t y) {
   if (x == curX_ && y == curY_) return;
   if (y == curY_ && curX_ >= 0 && x > curX_) {
@@ -79,9 +86,12 @@ std::string ScreenWriter::frame() {
     for (std::int32_t y = 0; y < height_; ++y) s.touch(y, 0, width_ - 1);
   }
   const bool all = !valid_;
+  // What the terminal can show of the screen.
+  const std::int32_t cols = termWidth_ > 0 ? std::min(width_, termWidth_) : width_;
+  const std::int32_t rows = termHeight_ > 0 ? std::min(height_, termHeight_) : height_;
   for (std::int32_t y = 0; y < height_; ++y) {
     detail::Damage& d = s.damage[static_cast<std::size_t>(y)];
-    const std::int32_t hi = std::min(d.hi, width_ - 1);
+    const std::int32_t hi = y < rows ? std::min(d.hi, cols - 1) : -1;
     for (std::int32_t x = std::max(d.lo, 0); x <= hi; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                             static_cast<std::size_t>(x);
@@ -94,7 +104,7 @@ std::string ScreenWriter::frame() {
       else out += cp437ToAscii(ch);
       shown_[i] = c;
       // Without autowrap the cursor sticks at the last column.
-      if (++curX_ >= width_) curX_ = curY_ = -1;
+      if (++curX_ >= cols) curX_ = curY_ = -1;
     }
     d = {width_, -1};
   }
@@ -102,7 +112,7 @@ std::string ScreenWriter::frame() {
 
   const CursorRecord& cur = s.cursor;
   const bool visible = cur.shape != kCursorHidden && cur.x >= 0 && cur.y >= 0 &&
-                       cur.x < width_ && cur.y < height_;
+                       cur.x < cols && cur.y < rows;
   const int shape = visible ? cur.shape : kCursorHidden;
   if (visible) {
     moveTo(out, cur.x, cur.y);

@@ -4,7 +4,8 @@
 // cursor and colours. A frame sends only the cells that differ, moves the
 // cursor the cheapest way it knows, sends colours only when they change and
 // never sends a byte below 20h or 7Fh as text: every cell goes through the
-// code page 437 glyph table.
+// code page 437 glyph table. Cells beyond the terminal's own size are not
+// sent: a terminal without autowrap would pile them into its last column.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,9 @@ class ScreenWriter {
   // The terminal's content is unknown (resized, continued, after a child):
   // the next frame clears it and sends every cell.
   void invalidate();
+  // The terminal shows width columns and height rows (until told, as many
+  // as the screen has). A change of size repaints everything.
+  void setTerminalSize(std::int32_t width, std::int32_t height);
   // The bytes of one frame (possibly empty); the writer then takes the
   // terminal to show the screen as drawn.
   std::string frame();
@@ -33,6 +37,8 @@ class ScreenWriter {
   std::vector<Cell> shown_;
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
+  std::int32_t termWidth_ = -1;   // the terminal's size, -1 when unknown
+  std::int32_t termHeight_ = -1;
   bool utf8_ = true;
   bool valid_ = false;        // shown_ matches the terminal
   std::int32_t curX_ = -1;    // terminal cursor, -1 when unknown

@@ -125,6 +125,12 @@ void onResize(int) {
 
 void onHangup(int) { ttyHangup(); }
 
+// Tells the writer how much of the screen the terminal can show.
+void readTerminalSize(Tty& t) {
+  std::int32_t w = 0, h = 0;
+  if (terminalSize(t.outFd, w, h)) t.writer.setTerminalSize(w, h);
+}
+
 void install(int sig, void (*handler)(int), int flags) {
   struct sigaction sa {};
   sa.sa_handler = handler;
@@ -218,6 +224,7 @@ bool ttyEnter(int inFd, int outFd) {
   t.active = 1;
   t.repaint = 0;
   t.writer.reset(localeIsUtf8());
+  readTerminalSize(t);
   return true;
 }
 
@@ -261,7 +268,9 @@ void present() {
   Tty& t = tty();
   if (!t.active) return;
   if (t.repaint) {
+    // Resized or continued: the terminal may show anything now.
     t.repaint = 0;
+    readTerminalSize(t);
     t.writer.invalidate();
   }
   const std::string bytes = t.writer.frame();

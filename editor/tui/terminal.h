@@ -10,6 +10,10 @@
 // SIGHUP is not fatal: it is the end of input (ttyHangup), so the program
 // can close its windows and write its state files the normal way. When the
 // terminal went away with it, nothing is written to it any more.
+//
+// The frames are clipped to the terminal's own size, which may be smaller
+// than the screen (-sw/-sh, or a terminal made smaller while running); on
+// SIGWINCH the size is read again and the whole terminal repainted.
 #pragma once
 
 #include <cstdint>

@@ -339,6 +339,54 @@ TEST_F(LifetimeE2E, HangUpStoresTheLastreadAndWritesTheStateFiles) {
   }
 }
 
+TEST_F(LifetimeE2E, ScreenLargerThanTheTerminalShowsItsTopLeftCorner) {
+  // A screen larger than its terminal (-sw/-sh, or a terminal made smaller
+  // while the editor runs) is cut at the terminal's edges: nothing of the
+  // columns beyond piles into the last one (the frame's corner, the clock's
+  // digits), nothing below scrolls the terminal.
+  struct Case {
+    const char* name;
+    int w, h;
+    const char* size;
+    bool shrink;  // to 80 x 25 once the area list is up
+  };
+  // True when the row's last visible character is a digit (the clock's end).
+  const auto endsInDigit = [](std::string row) {
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return !row.empty() && row.back() >= '0' && row.back() <= '9';
+  };
+  for (const Case c : {Case{"-sw 100 -sh 30", 80, 25, "-sw 100 -sh 30", false},
+                       Case{"100 columns shrunk to 80", 100, 25, "", true}}) {
+    SCOPED_TRACE(c.name);
+    start("", "", c.w, c.h, c.size);
+    ASSERT_TRUE(session->waitForText("Description")) << session->capture();
+    if (c.shrink) {
+      // The clock ticks in the status line's last columns before the shrink.
+      ASSERT_TRUE(session->waitFor([&](const std::string& s) {
+        const auto l = e2e::lines(s);
+        return l.size() >= 25 && endsInDigit(l[24]);
+      })) << session->capture();
+      session->tmux({"resize-window", "-t", "kv", "-x", "80", "-y", "25"});
+      ASSERT_TRUE(session->waitFor([&](const std::string&) { return session->format("#{pane_width}") == "80"; }));
+      ::usleep(300000);  // the program's repaint after SIGWINCH
+      session->waitFor([](const std::string&) { return true; });
+    }
+    const std::string screen = session->capture();
+    const auto l = e2e::lines(screen);
+    ASSERT_GE(l.size(), 1u) << screen;
+    EXPECT_EQ(l[0].rfind("\u250c", 0), 0u) << "the frame's top-left corner is in row 0\n" << screen;
+    EXPECT_EQ(l[0].find("\u2510"), std::string::npos) << "no top-right corner piled into column 80\n" << screen;
+    if (c.shrink) {
+      ASSERT_GE(l.size(), 25u);
+      EXPECT_NE(l[24].find(": lastread"), std::string::npos) << "the status line stays in the last row\n" << screen;
+      EXPECT_FALSE(endsInDigit(l[24])) << "no clock digit piled into column 80\n" << screen;
+    }
+    session->sendKeys({"C-q"});
+    ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
+    endSession();
+  }
+}
+
 TEST_F(LifetimeE2E, WriteAreafileInATerminalEndsWithoutTheAreaList) {
   start("", "", 80, 25, "-w");
   ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();

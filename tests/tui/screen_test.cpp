@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "editor/tui/screenout.h"
 
@@ -168,6 +171,86 @@ TEST_F(FrameTest, CursorShapesAndRepaint) {
   const std::string all = writer.frame();
   EXPECT_EQ(all.rfind("\x1b[0m\x1b[2J", 0), 0u);
   EXPECT_GT(all.size(), 80u * 25u);  // every cell again
+}
+
+// What a terminal of w x h without autowrap shows after bytes made of the
+// writer's own sequences (cursor moves, colours, clearing, cursor shape)
+// and one-byte glyphs. Like a real one it keeps the cursor on the screen:
+// glyphs past the last column land on it, a line feed on the last row
+// scrolls.
+std::vector<std::string> terminalShows(const std::string& bytes, int w, int h) {
+  std::vector<std::string> rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), ' '));
+  int x = 0, y = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+      const std::string params = bytes.substr(i + 2, end - i - 2);
+      const char final = end < bytes.size() ? bytes[end] : 0;
+      int a = 0, b = 0;
+      const int n = std::sscanf(params.c_str(), "%d;%d", &a, &b);
+      if (final == 'H') {
+        y = std::clamp(n >= 1 ? a - 1 : 0, 0, h - 1);
+        x = std::clamp(n >= 2 ? b - 1 : 0, 0, w - 1);
+      } else if (final == 'C') {
+        x = std::min(x + (n >= 1 ? a : 1), w - 1);
+      } else if (final == 'J') {
+        for (auto& r : rows) r.assign(static_cast<std::size_t>(w), ' ');
+      }
+      i = end;
+    } else if (c == '\r') {
+      x = 0;
+    } else if (c == '\n') {
+      if (y == h - 1) {
+        rows.erase(rows.begin());
+        rows.push_back(std::string(static_cast<std::size_t>(w), ' '));
+      } else {
+        ++y;
+      }
+    } else {
+      rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = c;
+      if (x < w - 1) ++x;
+    }
+  }
+  return rows;
+}
+
+TEST(TerminalSizeFrame, ScreenLargerThanTheTerminalIsClipped) {
+  // A 100 x 30 screen (-sw/-sh, or a terminal made smaller) on an 80 x 25
+  // terminal: the terminal shows the top-left 80 x 25 cells, nothing piled
+  // into its last column or scrolled.
+  screenInit(100, 30);
+  for (std::int32_t y = 0; y < 30; ++y)
+    for (std::int32_t x = 0; x < 100; ++x)
+      putCell(x, y, makeCell(static_cast<std::uint8_t>('a' + (x + y) % 26), 0x07));
+  ScreenWriter writer;
+  writer.reset(false);
+  writer.setTerminalSize(80, 25);
+  setCursorPos(90, 2);
+  setCursorShape(kCursorUnderline);
+  std::string bytes = writer.frame();
+  const auto expectShown = [&](const std::vector<std::string>& shown) {
+    for (std::int32_t y = 0; y < 25; ++y) EXPECT_EQ(shown[static_cast<std::size_t>(y)], rowText(0, y, 80)) << y;
+  };
+  expectShown(terminalShows(bytes, 80, 25));
+  EXPECT_EQ(bytes.find("\x1b[?25h"), std::string::npos) << "the cursor is off the terminal";
+
+  // Cells beyond the terminal send nothing; cells on it do.
+  putCell(95, 1, makeCell('#', 0x07));
+  putCell(3, 27, makeCell('#', 0x07));
+  EXPECT_EQ(writer.frame(), "");
+  putCell(79, 24, makeCell('#', 0x07));
+  bytes += writer.frame();
+  expectShown(terminalShows(bytes, 80, 25));
+
+  // The terminal grows back: everything is sent again, cleared first.
+  writer.setTerminalSize(120, 40);
+  const std::string again = writer.frame();
+  EXPECT_EQ(again.rfind("\x1b[0m\x1b[2J", 0), 0u);
+  const auto wide = terminalShows(again, 120, 40);
+  for (std::int32_t y = 0; y < 30; ++y) EXPECT_EQ(wide[static_cast<std::size_t>(y)].substr(0, 100), rowText(0, y, 100)) << y;
+  screenInit(80, 25);
 }
 
 }  // namespace
