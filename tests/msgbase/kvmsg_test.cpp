@@ -64,12 +64,40 @@ TEST_F(KvmsgTest, PostThenShowAndListGiveBackEveryField) {
 
   r = kvmsg({"list", base()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "1\t2\tJoe Sysop\tAnn User\tCaf\x82 \"quoted\" \\ test\t2024-07-04 12:34:56\tPVT CRA K/S\n");
+  EXPECT_EQ(r.out, "1\t2\tJoe Sysop\tAnn User\tCafM-^B \"quoted\" \\ test\t2024-07-04 12:34:56\tPVT CRA K/S\n");
 
   r = kvmsg({"show", base(), "1"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("^AMSGID: 2:240/1.5 0badcafe\n"), std::string::npos);  // no raw control bytes
   EXPECT_NE(r.out.find("\nLast line\n"), std::string::npos);
+}
+
+// Bytes 80h-9Fh are the 8-bit controls: 9Bh starts an escape sequence on
+// a terminal that honours them, so the plain form shows them escaped (the
+// caret form behind "M-"), wherever a message carries them. Bytes from A0h
+// up are characters and stay.
+TEST_F(KvmsgTest, EightBitControlsNeverReachTheTerminal) {
+  const std::string post =
+      "From: Evil\x9b" "2J\nTo: Ann\nSubject: Red\x9b" "31m\x80\x9f\xa0\xff\nOrig: 2:240/1\n"
+      "Date: 2024-07-04 12:34:56\nControl: MSGID: 2:240/1@dom\x9b" "x 0badcafe\n\nline \x9b" "0m end\n";
+  ASSERT_EQ(kvmsg({"post", base()}, post).exitCode, 0);
+  auto no_c1 = [](const std::string& out) {
+    for (unsigned char c : out)
+      if (c >= 0x80 && c < 0xA0) return false;
+    return true;
+  };
+  ProcessResult r = kvmsg({"list", base()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "1\t2\tEvilM-^[2J\tAnn\tRedM-^[31mM-^@M-^_\xa0\xff\t2024-07-04 12:34:56\t\n");
+  r = kvmsg({"show", base(), "1"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(no_c1(r.out)) << r.out;
+  EXPECT_EQ(r.out.rfind("Message: 1 (#2)\nFrom:    EvilM-^[2J  2:240/1@domM-^[x\nTo:      Ann  0/0\n"
+                        "Subject: RedM-^[31mM-^@M-^_\xa0\xff\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\n^AMSGID: 2:240/1@domM-^[x 0badcafe\nline M-^[0m end\n"), std::string::npos) << r.out;
+  // The JSON form keeps the bytes, escaped its own way.
+  r = kvmsg({"list", "--json", base()});
+  EXPECT_NE(r.out.find("\"from\":\"Evil\\u009b2J\""), std::string::npos) << r.out;
 }
 
 TEST_F(KvmsgTest, DeleteAndLastread) {

@@ -74,18 +74,24 @@ int baseError(const std::string& spec, int code) {
 }
 
 // Text output shows control bytes in caret form, so hostile texts cannot
-// drive the terminal.
+// drive the terminal: 01h as ^A, 7Fh as ^?, and the 8-bit controls
+// 80h-9Fh with a meta prefix (9Bh, which starts an escape sequence on a
+// terminal that honours 8-bit controls, as M-^[).
 std::string printable(std::string_view s) {
   std::string out;
   for (const char ch : s) {
-    const unsigned char c = static_cast<unsigned char>(ch);
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 0x80 && c < 0xA0) {
+      out += "M-";
+      c = static_cast<unsigned char>(c - 0x80);
+    }
     if (c < 0x20) {
       out += '^';
       out += static_cast<char>(c + '@');
     } else if (c == 0x7F) {
       out += "^?";
     } else {
-      out += ch;
+      out += static_cast<char>(c);
     }
   }
   return out;
@@ -159,8 +165,10 @@ int cmdShow(MsgBase& b, const Args& a, int format, std::int32_t pos) {
     return kOk;
   }
   std::printf("Message: %d (#%u)\n", r.position, r.number);
-  std::printf("From:    %s  %s\n", printable(fieldView(r.from)).c_str(), getaddress(r.orig).c_str());
-  std::printf("To:      %s  %s\n", printable(fieldView(r.to)).c_str(), getaddress(r.dest).c_str());
+  std::printf("From:    %s  %s\n", printable(fieldView(r.from)).c_str(),
+              printable(getaddress(r.orig)).c_str());
+  std::printf("To:      %s  %s\n", printable(fieldView(r.to)).c_str(),
+              printable(getaddress(r.dest)).c_str());
   std::printf("Subject: %s\n", printable(fieldView(r.subject)).c_str());
   std::printf("Date:    %s\n", dateText(r.written).c_str());
   if (r.arrivedValid && r.arrived.tm_mday) std::printf("Arrived: %s\n", dateText(r.arrived).c_str());
