@@ -19,6 +19,7 @@
 #include "editor/config/lastreadstate.h"
 #include "editor/config/baseoptions.h"
 #include "editor/config/charmaps.h"
+#include "editor/config/fault.h"
 #include "editor/config/reader.h"
 #include "editor/config/arealist/scanbox.h"
 #include "editor/config/semaphorepoll.h"
@@ -115,10 +116,9 @@ bool loadKeys() {
   keys.clear();
   const bool defaults = (cfg.displaySwitches & 0x01) != 0;
   const tui::KeyLoadResult r = tui::loadKeyBindings(keys, defaults, chooseMacroFile(), cfg.dataDir);
-  for (const tui::KeyFileError& e : r.errors)
-    tui::messageBox(tui::keyFileErrorText(text(e.text), r.path, e));
+  for (const tui::KeyFileError& e : r.errors) showFault(tui::keyFileErrorText(text(e.text), r.path, e));
   if (r.empty) {
-    tui::messageBox(formatText(text(kTextNoBindings), {r.path}));
+    showFault(formatText(text(kTextNoBindings), {r.path}));
     return false;
   }
   return true;
@@ -218,6 +218,22 @@ void topLevelLoop() {
   }
 }
 
+// True when fd is a terminal (or was one before it hung up).
+bool isCharDevice(int fd) {
+  struct stat st{};
+  return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// Prints the configuration faults shown in boxes during the run to standard
+// error, one a line, so they can still be read and mended.
+void printShownFaults() {
+  // After a hang-up only a standard error that is not the lost terminal
+  // (a log file, a pipe) gets them.
+  if (tui::ttyLost() && isCharDevice(2)) return;
+  for (const std::string& fault : shownFaults()) std::fprintf(stderr, "%s\n", fault.c_str());
+  std::fflush(stderr);
+}
+
 // The shutdown, after the loop or right after the load phase.
 int shutdown(int code) {
   const Config& cfg = config();
@@ -229,6 +245,7 @@ int shutdown(int code) {
     tui::screenEnd();
     tui::ttyRestore();
   }
+  printShownFaults();
   // Standard output is the terminal: after a hang-up it is gone.
   if (!tui::ttyLost()) {
     std::printf("\n%s\n", kBannerText);

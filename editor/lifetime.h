@@ -15,6 +15,10 @@
 // their quit command leaves them (the lastread is stored), the state files
 // are written, and nothing more goes to a terminal that is gone (no exit
 // banner there).
+//
+// Configuration faults shown in message boxes during the run are printed
+// again to standard error when the editor ends, so they can be read and
+// mended after the boxes are gone.
 #pragma once
 
 #include <string>

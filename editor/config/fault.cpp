@@ -5,7 +5,8 @@
 
 namespace {
 int* currentCounter = nullptr;
-}
+std::vector<std::string> faults;
+}  // namespace
 
 void showFault(const std::string& message) {
   if (currentCounter != nullptr) ++*currentCounter;
@@ -16,8 +17,11 @@ void showFault(const std::string& message) {
     const auto b = static_cast<unsigned char>(c);
     if ((b < 0x20 && c != '\n') || b == 0x7F) c = '?';
   }
+  if (tui::screenStarted()) faults.push_back(shown);
   tui::messageBox(shown);
 }
+
+const std::vector<std::string>& shownFaults() { return faults; }
 
 void showFaultText(int n, std::initializer_list<FormatArg> args) {
   showFault(formatText(text(n), args));

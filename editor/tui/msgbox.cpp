@@ -35,6 +35,64 @@ TextSize measure(std::string_view text) {
   return s;
 }
 
+// Appends line broken into rows of at most width visible characters: after
+// the last blank that fits (the blank goes), else at width. A centring mark
+// starts every row, and a highlight that runs on at a break is switched on
+// again at the start of the next row (each row starts plain).
+void wrapLine(std::string_view line, std::int32_t width, std::string& out) {
+  std::string_view centre;
+  if (!line.empty() && line.front() == '\x03') {
+    centre = line.substr(0, 1);
+    line.remove_prefix(1);
+  }
+  bool high = false;  // highlight at the start of the row
+  for (;;) {
+    std::int32_t seen = 0;
+    std::size_t i = 0;
+    std::size_t blank = std::string_view::npos;
+    bool on = high, onAtBlank = high;
+    for (; i < line.size(); ++i) {
+      if (line[i] == '\x08') {
+        on = !on;
+        continue;
+      }
+      if (seen == width) break;
+      if (line[i] == ' ' && seen > 0) blank = i, onAtBlank = on;
+      ++seen;
+    }
+    out += centre;
+    if (high) out += '\x08';
+    if (i >= line.size()) {
+      out += line;
+      return;
+    }
+    std::size_t cut = i, next = i;
+    if (line[i] == ' ') {
+      next = i + 1;
+    } else if (blank != std::string_view::npos) {
+      cut = blank;
+      next = blank + 1;
+      on = onAtBlank;
+    }
+    out += line.substr(0, cut);
+    out += '\n';
+    line.remove_prefix(next);
+    high = on;
+  }
+}
+
+// The text with every line longer than width broken over several rows.
+std::string wrapText(std::string_view text, std::int32_t width) {
+  std::string out;
+  for (;;) {
+    const auto nl = text.find('\n');
+    wrapLine(text.substr(0, nl), std::max<std::int32_t>(width, 1), out);
+    if (nl == std::string_view::npos) return out;
+    out += '\n';
+    text.remove_prefix(nl + 1);
+  }
+}
+
 void printHeadless(std::string_view text) {
   std::string out;
   for (char c : text)
@@ -60,13 +118,15 @@ void messageBox(std::string_view text) {
     printHeadless(text);
     return;
   }
-  auto [n, w] = measure(text);
-  // The box is w + 7 columns wide: never wider than the screen.
+  // The box is w + 7 columns wide: never wider than the screen. Longer
+  // lines go on over more rows rather than lose their ends.
+  const std::string rows = wrapText(text, screenWidth - 7);
+  auto [n, w] = measure(rows);
   w = std::clamp<std::int32_t>(w, 0, std::max<std::int32_t>(screenWidth - 7, 0));
   const std::int32_t x = std::max<std::int32_t>((screenWidth - w - 6) / 2, 0);
   const std::int32_t y = fitRow((screenHeight - 5) / 2, n + 5);
   TGroup box(TRect(x, y, x + w + 6, y + n + 4), 0, 48, 49, 52);
-  box.add<TStaticText>(TRect(3, 2, w + 2, n + 2), text, 50);
+  box.add<TStaticText>(TRect(3, 2, w + 2, n + 2), rows, 50);
   for (const std::uint16_t key : {kbSpace, kbF10, kbEnter, kbEsc}) box.add<TKeyCommand>(TRect(0, 0, 0, 0), key, CmdOk);
   box.add<TKeyCommand>(TRect(0, 0, 0, 0), 0, 0);
   box.draw();
@@ -78,17 +138,18 @@ bool confirmationBox(std::string_view text) {
     printHeadless(text);
     return false;
   }
-  auto [n, w] = measure(text);
   const std::string& prompt = ::text(1);
   // The prompt sits after the last line in at least four columns; a longer
   // answer text widens the box instead of running over its border.
   const std::int32_t pw = std::max<std::int32_t>(visibleLength(prompt), 4);
+  const std::string rows = wrapText(text, screenWidth - pw - 7);
+  auto [n, w] = measure(rows);
   w = std::clamp<std::int32_t>(w, 0, std::max<std::int32_t>(screenWidth - pw - 7, 0));
   const std::int32_t right = w + pw + 6;  // w + 10 with a four-column prompt
   const std::int32_t x = std::max<std::int32_t>((screenWidth - right) / 2, 0);
   const std::int32_t y = fitRow((screenHeight - 4) / 2, n + 5);
   TGroup box(TRect(x, y, x + right, y + n + 4), 0, 48, 49, 52);
-  box.add<TStaticText>(TRect(3, 2, w + 3, n + 3), text, 50);
+  box.add<TStaticText>(TRect(3, 2, w + 3, n + 3), rows, 50);
   box.add<TYesNoPrompt>(TRect(w + 4, n + 2, w + 3 + pw, n + 3), prompt);
   box.selectFirst();
   box.draw();

@@ -2,8 +2,10 @@
 //
 // Both are centred dialogs in the message box colours (palette entries 48
 // fill, 49 border, 50 text, 52 border style); the text is split into lines
-// at '\n' and may hold 08h highlight marks. They save and restore the screen
-// under them, so callers need no redraw.
+// at '\n' and may hold 08h highlight marks. A line wider than the screen
+// allows goes on over more rows, broken at a blank where one fits, so no
+// part of it is lost. They save and restore the screen under them, so
+// callers need no redraw.
 //
 // Headless (the screen was never started, or has been ended: scripts, cron,
 // the areafile run): messageBox writes the text and a line feed to standard

@@ -387,6 +387,26 @@ TEST_F(LifetimeE2E, ScreenLargerThanTheTerminalShowsItsTopLeftCorner) {
   }
 }
 
+TEST_F(LifetimeE2E, ConfigurationFaultsShowWholeAndArePrintedAtTheEnd) {
+  // The configuration's path alone is wider than a box at 80 columns: the
+  // fault goes on over more rows with its keyword and line number, and is
+  // printed again to standard error when the editor ends.
+  ASSERT_EQ(config.back(), '\n');
+  const std::string number = std::to_string(std::count(config.begin(), config.end(), '\n') + 1);
+  const std::string fault =
+      (root / "demo" / "korved.cfg").string() + ": unknown keyword UnknownWordXyz in line " + number + ".";
+  ASSERT_GT(fault.size(), 80u);
+  start("UnknownWordXyz 1\n");
+  ASSERT_TRUE(session->waitForText("UnknownWordXyz in line " + number + ".")) << session->capture();
+  session->sendKeys({"Enter"});
+  ASSERT_TRUE(session->waitForText("Description")) << session->capture();
+  session->sendKeys({"C-q"});
+  ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
+  // The history too: the pane's end notice may have scrolled the top row away.
+  const std::string joined = session->tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "kv:0.0"});
+  EXPECT_NE(joined.find(fault + "\n"), std::string::npos) << joined;
+}
+
 TEST_F(LifetimeE2E, WriteAreafileInATerminalEndsWithoutTheAreaList) {
   start("", "", 80, 25, "-w");
   ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();

@@ -61,8 +61,8 @@ TEST_F(MsgBoxTest, MessageBoxGeometry) {
       {"0123456789", 32, 10, 48, 14},
       // the longest line is the second: exactly as wide as it needs
       {"abc\n0123456789012345\nxy", 29, 10, 51, 16},
-      // wider than the screen: starts at column 0 and ends on the last one
-      {std::string(200, 'w'), 0, 10, 79, 14},
+      // wider than the screen: the widest box, the line going on over three rows
+      {std::string(200, 'w'), 0, 10, 79, 16},
   };
   for (const auto& c : cases) {
     seen = false;
@@ -123,7 +123,7 @@ TEST_F(MsgBoxTest, ConfirmationGeometry) {
   const Case cases[] = {
       {"0123456789", 30, 10, 50, 14},       // w + 11 columns, n + 5 rows
       {"a\nb\n0123456789", 30, 10, 50, 16},
-      {std::string(120, 'q'), 0, 10, 79, 14},  // limited to the screen
+      {std::string(120, 'q'), 0, 10, 79, 15},  // limited to the screen, on two rows
   };
   for (const auto& c : cases) {
     seen = false;
@@ -135,6 +135,49 @@ TEST_F(MsgBoxTest, ConfirmationGeometry) {
     EXPECT_EQ(shown.x1, c.x1);
     EXPECT_EQ(shown.y1, c.y1);
   }
+}
+
+TEST_F(MsgBoxTest, LongLinesGoOnOverMoreRowsWithNothingLost) {
+  // The text rows of the box shown, trailing blanks cut.
+  const auto boxRows = [&] {
+    restoreRect(0, 0, 80, 25, screenAtKey);
+    std::vector<std::string> rows;
+    for (std::int32_t y = shown.y0 + 2; y <= shown.y1 - 2; ++y) {
+      std::string r = rowText(shown.x0 + 3, y, shown.x1 - shown.x0 - 5);
+      while (!r.empty() && r.back() == ' ') r.pop_back();
+      rows.push_back(r);
+    }
+    restoreRect(0, 0, 80, 25, background);
+    return rows;
+  };
+  struct Case {
+    std::string text;
+    std::vector<std::string> rows;
+  };
+  const std::string path = "/home/somebody/.config/korvane/" + std::string(14, 'd') + "/korved.cfg:";
+  const Case cases[] = {
+      // A configuration fault with a long path: broken at the blank after
+      // the 73rd column; the highlight marks take no cell.
+      {path + " unknown keyword \x08UsrName\x08 in line 12.",
+       {path + " unknown keyword", "UsrName in line 12."}},
+      // A first short line stays; a word without blanks is cut at the width.
+      {"Error:\n" + std::string(90, 'x'), {"Error:", std::string(73, 'x'), std::string(17, 'x')}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    seen = false;
+    script.keys = {kbEnter};
+    messageBox(c.text);
+    EXPECT_EQ(boxRows(), c.rows);
+  }
+  // A confirmation keeps its prompt after the last row.
+  seen = false;
+  script.keys = {'n'};
+  confirmationBox(path + " delete this?");
+  const auto rows = boxRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], path + " delete");
+  EXPECT_EQ(rows[1].rfind("this?", 0), 0u) << rows[1];
 }
 
 TEST_F(MsgBoxTest, TallTextStaysOnTheScreen) {
