@@ -124,12 +124,11 @@ bool loadKeys() {
   return true;
 }
 
-// Status line flags: display switches bit 2 shows the program's banner
-// before the text, bit 1 the clock.
+// The status line shows the program's banner and the clock as configured.
 void applyStatusFlags(const Config& cfg) {
   if (!statusLine) return;
-  statusLine->showName = (cfg.displaySwitches & 0x04) != 0;
-  statusLine->showClock = (cfg.displaySwitches & 0x02) != 0;
+  statusLine->showName = cfg.statusLogo();
+  statusLine->showClock = cfg.statusClock();
   statusLine->draw();
 }
 

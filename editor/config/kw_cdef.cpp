@@ -48,10 +48,6 @@ void globalBit(const CfgLine& line, unsigned mask) {
   setBits(config().globalSwitches, mask, yesNo(line.args));
 }
 
-void displayBit(const CfgLine& line, unsigned mask) {
-  setBits(config().displaySwitches, mask, yesNo(line.args));
-}
-
 void externalEditor(const CfgLine& line) {
   std::string_view rest;
   const std::string_view program = firstWord(line.args, &rest);
@@ -101,7 +97,7 @@ constexpr Keyword kTableE[] = {
 };
 
 constexpr Keyword kTableF[] = {
-    {0x4277, [](const CfgLine& l) { displayBit(l, 0x02); }},
+    {0x4277, statusClock},
     {0x6ECB, [](const CfgLine& l) { config().fidoUserNumber = numberValue(l.args); }},
     {0x8C2E, [](const CfgLine& l) { config().fidoLastreadFile = expanded(l.args); }},
     {0xD0E5, requestExtensions},

@@ -32,13 +32,9 @@ void emphasisMode(const CfgLine& line) {
   sw = static_cast<std::uint8_t>((sw & ~0x38) | (v << 3));
 }
 
-void globalBit(const CfgLine& line, unsigned mask) {
-  setBits(config().globalSwitches, mask, yesNo(line.args));
-}
-
 constexpr Keyword kTableP[] = {
     {0x97C3, printerReset},
-    {0xC25F, [](const CfgLine& l) { setBits(config().displaySwitches, 0x04, yesNo(l.args)); }},
+    {0xC25F, statusLogo},
     {0xE652, printerInit},
 };
 
@@ -57,18 +53,26 @@ constexpr Keyword kTableR[] = {
 constexpr Keyword kTableS[] = {
     {0x0E43, [](const CfgLine& l) { config().emphasisMarkers = std::string(l.args); }},
     {0x2064, semaphoreKeyword},
-    {0x2387, [](const CfgLine& l) { globalBit(l, 0x08); }},
+    {0x2387, statusClock},
     {0x2CAF, [](const CfgLine& l) { config().announceLog = expanded(l.args); }},
     {0x8B31, emphasisMode},
     {0xB728, [](const CfgLine& l) { config().emphasisDelimiters = std::string(l.args); }},
     {0xC58B, [](const CfgLine& l) { config().searchHistory.push_back(l.text(unquote(l.args))); }},
     {0xEB94, [](const CfgLine& l) { config().squishUserNumber = numberValue(l.args); }},
-    {0xEFC4, [](const CfgLine& l) { globalBit(l, 0x10); }},
+    {0xEFC4, statusLogo},
 };
 
 }  // namespace
 
 void printerReset(const CfgLine& line) { printer(line, config().printerReset); }
+
+void statusLogo(const CfgLine& line) {
+  setBits(config().displaySwitches, displayswitch::kStatusLogo, yesNo(line.args));
+}
+
+void statusClock(const CfgLine& line) {
+  setBits(config().displaySwitches, displayswitch::kStatusClock, yesNo(line.args));
+}
 void printerInit(const CfgLine& line) { printer(line, config().printerInit); }
 
 std::span<const Keyword> keywordsP() { return kTableP; }

@@ -51,6 +51,11 @@ void senderFilter(const CfgLine& line);
 void recipientFilter(const CfgLine& line);
 void subjectFilter(const CfgLine& line);
 
+// The status line's banner and clock: one setting each, spelt with a word
+// of its own or with an alias (display switch 2, display switch 1).
+void statusLogo(const CfgLine& line);
+void statusClock(const CfgLine& line);
+
 // Printer keywords of the two tables.
 void printerReset(const CfgLine& line);
 void printerInit(const CfgLine& line);

@@ -88,6 +88,13 @@ inline constexpr std::uint16_t kPageBar = 0x0200;       // scroll bar in the are
 inline constexpr std::uint16_t kWrap = 0x0400;
 }  // namespace arealistopt
 
+// Bits of Config::displaySwitches.
+namespace displayswitch {
+inline constexpr std::uint8_t kExtraKeys = 0x01;    // the extra key bindings
+inline constexpr std::uint8_t kStatusClock = 0x02;  // the clock at the right end of the status line
+inline constexpr std::uint8_t kStatusLogo = 0x04;   // the program's banner before the status text
+}  // namespace displayswitch
+
 struct Config {
   // ---- Identities and addresses
   std::vector<address> addresses;           // the first one becomes mainaka
@@ -182,6 +189,9 @@ struct Config {
   // Emphasis mode (display switches bits 3-5): 0 none, 1 markers drawn,
   // 2 markers left out, 3 blanks in place of markers.
   int emphasisMode() const { return (displaySwitches >> 3) & 0x07; }
+  // What the status line shows besides its text.
+  bool statusClock() const { return (displaySwitches & displayswitch::kStatusClock) != 0; }
+  bool statusLogo() const { return (displaySwitches & displayswitch::kStatusLogo) != 0; }
   // Copy line mode (global switches bits 5-6): how "XC: ", "CP: " and "XP: "
   // lines of a new message are treated; 3 asks each time.
   int copyLineMode() const { return (globalSwitches >> 5) & 0x03; }

@@ -64,11 +64,12 @@ const Row kRows[] = {
     {"DispMargin 70\nDispIndent 0", [] { return defaults().wrapWidth == 70 && defaults().textStartColumn == 1; }},
     {"ExportFile %KVCFG_T%/block.txt\nImportFile in.txt", [] { return defaults().blockFileName == "X/block.txt" && defaults().insertFileName == "in.txt"; }},
     {"EditAbbrev tnx \"thank you\"", [] { return config().abbreviations.size() == 1 && config().abbreviations[0].to == "thank you"; }},
-    {"EditInternal no\nEditSaveMenu no\nEditMenu no\nStatuslineClock no\nStatuslineLogo no\nGlobalSwitch7 no", [] { return config().globalSwitches == 0x60; }},
+    {"EditInternal no\nEditSaveMenu no\nEditMenu no\nGlobalSwitch7 no", [] { return config().globalSwitches == 0x78; }},
     {"EditLineWidth 20", [] { return defaults().lineWidth == 32; }},
     {"Editor %KVCFG_T%/vi -c \"set tw=72\" %s", [] { return config().editorProgram == "X/vi" && config().editorParameters == "-c \"set tw=72\" %s"; }},
     {"EditFilename %KVCFG_T%/msg.txt", [] { return config().messageFile == "X/msg.txt"; }},
     {"DisplaySwitch1 no\nDisplaySwitch2 no\nKeysExtra no", [] { return (config().displaySwitches & 0x07) == 0; }},
+    {"StatuslineClock no\nStatuslineLogo no", [] { return !config().statusClock() && !config().statusLogo(); }},
     {"FidoUserNo 3\nFidoLastRead lastread.dat", [] { return config().fidoUserNumber == 3 && config().fidoLastreadFile == "lastread.dat"; }},
     {"FrqExt .7z,.lz4 xz .tgz", [] { const auto& e = config().requestExtensions; return e.size() == 31 && e[28] == ".7z" && e[29] == ".lz4" && e[30] == ".tgz"; }},
     {"HudsonSizeWarn 1000\nHudsonPath /bbs/hmb\nHudsonUserNo 2\nHudsonSysPath /bbs/lr", [] {
@@ -140,6 +141,26 @@ TEST_F(KeywordTest, EveryKeywordHasItsEffect) {
   }
   unsetenv("KVCFG_T");
   unsetenv("KVCFG_D");
+}
+
+TEST_F(KeywordTest, StatusLineClockAndLogoHaveOneSettingEachWhateverTheWord) {
+  // The documented words and their aliases set the very flags the status
+  // line follows; each word alone turns its own part off and on again.
+  struct Case {
+    const char* word;
+    bool clock;  // else the logo
+  };
+  for (const Case c : {Case{"StatuslineClock", true}, Case{"DisplaySwitch1", true}, Case{"statuslineclock", true},
+                       Case{"StatuslineLogo", false}, Case{"DisplaySwitch2", false}, Case{"STATUSLINELOGO", false}}) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(readCfg(std::string(c.word) + " No\n"), "");
+    EXPECT_EQ(config().statusClock(), !c.clock);
+    EXPECT_EQ(config().statusLogo(), c.clock);
+    EXPECT_EQ(config().globalSwitches, 0xFF) << "no other setting changes";
+    EXPECT_EQ(readCfg(std::string(c.word) + " No\n" + c.word + " Yes\n"), "");
+    EXPECT_TRUE(config().statusClock());
+    EXPECT_TRUE(config().statusLogo());
+  }
 }
 
 TEST_F(KeywordTest, EveryTableEntryIsCoveredByARow) {
