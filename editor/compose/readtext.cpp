@@ -10,13 +10,6 @@
 
 namespace {
 
-template <std::size_t N>
-void translateField(const CharMap& map, char (&field)[N], std::size_t limit) {
-  std::string text(fieldView(field));
-  translateLimited(map, text, limit);
-  setField(field, text);
-}
-
 constexpr char kNewsCharset[] = "LATIN-1 2";
 
 // The line without its line end characters.
@@ -169,11 +162,10 @@ ReadText processText(MsgRecord& rec, const ReadTextRules& rules) {
     for (LINE* line = out.text.head(); line != nullptr; line = line->next) {
       if (line->text.empty() || line->text.front() != '\x01') translateText(*map, line->text);
     }
-    // The header box shows the names and the subject of this record: they
-    // were written in the same character set as the text.
-    translateField(*map, rec.from, kMapNameLimit);
-    translateField(*map, rec.to, kMapNameLimit);
-    translateField(*map, rec.subject, kMapSubjectLimit);
+    // The header box shows the names and the subject of this record, the
+    // RFC sender among them: they were written in the same character set
+    // as the text.
+    translateNames(*map, rec);
   }
   return out;
 }

@@ -62,8 +62,8 @@ struct ReadText {
 //  - kludge lines, lines starting with a hidden-line prefix and quote lines
 //    are removed unless the show options show them;
 //  - when rec.charset names a read map, every line that does not begin with
-//    the byte 1 is translated with it, and so are the sender and recipient
-//    names and the subject of rec (within their field limits). The record
+//    the byte 1 is translated with it, and so are the names of rec
+//    (translateNames: sender, recipient, inetFrom, subject). The record
 //    is then for showing: a header written back must be read again first.
 ReadText processText(MsgRecord& rec, const ReadTextRules& rules);
 // The same for a message of area (its kind and format) with the program's

@@ -25,8 +25,10 @@
 
 enum class MapDirection { kRead, kWrite };
 
-// Longest sender or recipient name and subject a translation may produce.
+// Longest sender or recipient name, Internet sender and subject a
+// translation may produce.
 inline constexpr std::size_t kMapNameLimit = 35;
+inline constexpr std::size_t kMapInetNameLimit = 99;
 inline constexpr std::size_t kMapSubjectLimit = 71;
 
 // The four lists of maps of the running program, each in file order.
@@ -77,13 +79,15 @@ unsigned charsetLevel(const CharMap& map);
 // Characters outside the map's range are left alone, and no entry ever
 // brings in or takes out a NUL, CR or LF: such entries leave the character.
 void translateText(const CharMap& map, std::string& text);
-// Translates a text that may hold at most limit characters: when a
-// two-character result is due while the text is at its limit, translation
-// stops there and the rest stays as it is.
+// Translates a text that may hold at most limit characters (a name or a
+// subject field): two-character results may make it longer, so the result
+// is cut at the limit rather than part of it left untranslated.
 void translateLimited(const CharMap& map, std::string& text, std::size_t limit);
+// Translates the names a header shows: sender, recipient, the Internet
+// sender (inetFrom) and the subject, each cut at its field's limit.
+void translateNames(const CharMap& map, MsgRecord& rec);
 
-// Translates a message in place: sender and recipient names, subject, and
-// every line of extraLines and bodyLines that is not a control line (first
+// Translates a message in place: the names of translateNames, and every line of extraLines and bodyLines that is not a control line (first
 // byte 1); controlLines are never touched. The value is rec.charset:
 //   reading  "NAME [LEVEL]"; a name beginning with "IBMPC" is left alone.
 //   writing  the charset name to store in (the caller puts it there); it

@@ -32,21 +32,17 @@ Result lookup(const CharMap& map, std::uint8_t c) {
   return {2, static_cast<char>(b0), static_cast<char>(b1)};
 }
 
-// Translates text; with a limit, a two-character result due while the text
-// already holds limit characters ends the translation there.
+// Translates text; with a limit, the result is cut to limit characters.
 void translate(const CharMap& map, std::string& text, std::size_t limit) {
   std::string out;
   out.reserve(text.size() + 8);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const Result r = lookup(map, static_cast<std::uint8_t>(text[i]));
-    if (r.count == 2 && out.size() + (text.size() - i) >= limit) {
-      out.append(text, i, std::string::npos);
-      break;
-    }
-    if (r.count == 0) out.push_back(text[i]);
+  for (const char c : text) {
+    const Result r = lookup(map, static_cast<std::uint8_t>(c));
+    if (r.count == 0) out.push_back(c);
     if (r.count >= 1) out.push_back(r.first);
     if (r.count == 2) out.push_back(r.second);
   }
+  if (out.size() > limit) out.resize(limit);
   text = std::move(out);
 }
 
@@ -63,9 +59,7 @@ void translateLines(const CharMap& map, const LineList& lines) {
 }
 
 void translateWith(const CharMap& map, MsgRecord& rec) {
-  translateField(map, rec.from, kMapNameLimit);
-  translateField(map, rec.to, kMapNameLimit);
-  translateField(map, rec.subject, kMapSubjectLimit);
+  translateNames(map, rec);
   translateLines(map, rec.extraLines);
   translateLines(map, rec.bodyLines);
 }
@@ -78,6 +72,13 @@ void translateText(const CharMap& map, std::string& text) {
 
 void translateLimited(const CharMap& map, std::string& text, std::size_t limit) {
   translate(map, text, limit);
+}
+
+void translateNames(const CharMap& map, MsgRecord& rec) {
+  translateField(map, rec.from, kMapNameLimit);
+  translateField(map, rec.to, kMapNameLimit);
+  translateField(map, rec.inetFrom, kMapInetNameLimit);
+  translateField(map, rec.subject, kMapSubjectLimit);
 }
 
 int translateMsg(const CharMaps& maps, MsgRecord& rec, MapDirection dir) {

@@ -200,4 +200,32 @@ TEST(ReadText, CharsetTranslationSparesControlLines) {
   EXPECT_THAT(texts(p.text), ElementsAre("caf\xE9\n"));
 }
 
+// The header box shows the names of the record: a name at its field's limit
+// and the RFC sender of a news message are translated like the text.
+TEST(ReadText, HeaderNamesAreTranslatedAndCut) {
+  CharMaps maps;
+  CharMap latin;
+  latin.level = 2;
+  latin.source = "LATIN-1";
+  latin.target = "IBMPC";
+  latin.entries[2 * (0xF6 - 128) + 1] = 0x94;  // o diaeresis
+  latin.entries[2 * (0xDF - 128)] = 's';        // sharp s: "ss"
+  latin.entries[2 * (0xDF - 128) + 1] = 's';
+  maps.readLevel2.push_back(latin);
+
+  MsgRecord news;
+  setBody(news, {"From: J\xF6rg Stra\xDF" "e <js@example.org>\n", "\n", "text\n"});
+  processText(news, rules(areakind::kNews, 0, &maps));
+  EXPECT_STREQ(news.inetFrom, "J\x94rg Strasse <js@example.org>");
+
+  MsgRecord full;
+  const std::string name = "J\xF6rg " + std::string(29, 'x') + "\xDF";  // 35 characters
+  setField(full.from, name);
+  setField(full.subject, std::string(70, 's') + "\xF6");
+  setBody(full, {"\x01" "CHRS: LATIN-1 2\n", "text\n"});
+  processText(full, rules(areakind::kEcho, 0, &maps));
+  EXPECT_EQ(fieldView(full.from), "J\x94rg " + std::string(29, 'x') + "s");
+  EXPECT_EQ(fieldView(full.subject), std::string(70, 's') + "\x94");
+}
+
 }  // namespace

@@ -386,7 +386,9 @@ TEST(CharMapsTranslateTest, LevelOneChangesOnlySevenBitCharactersAndKeepsLineEnd
   EXPECT_EQ(translated(m, "[ab]\xC6\r\n"), "\x8E" "ab]\xC6\r\n");
 }
 
-TEST(CharMapsTranslateTest, TwoCharacterResultsStopAtTheFieldLimit) {
+// A name or subject is translated whole and the result cut at its field's
+// limit: a field at its limit is not left in the other character set.
+TEST(CharMapsTranslateTest, TranslatedFieldsAreCutAtTheirLimit) {
   CharMap m = level2("X", "IBMPC");
   setEntry(m, 0xC6, 'A', 'E');
   setEntry(m, 0xE9, 0, 'e');
@@ -398,13 +400,13 @@ TEST(CharMapsTranslateTest, TwoCharacterResultsStopAtTheFieldLimit) {
   const Case cases[] = {
       {std::string(32, 'n') + "\xC6", 35, std::string(32, 'n') + "AE"},
       {std::string(33, 'n') + "\xC6", 35, std::string(33, 'n') + "AE"},  // grows to the limit
-      {std::string(34, 'n') + "\xC6", 35, std::string(34, 'n') + "\xC6"},  // already at it
-      // At the limit translation ends: the single-character result after
-      // the doubled one is not made either.
-      {std::string(33, 'n') + "\xC6\xE9", 35, std::string(33, 'n') + "\xC6\xE9"},
-      {"\xC6\xE9" + std::string(31, 'n') + "\xC6", 35, "AEe" + std::string(31, 'n') + "\xC6"},
+      {std::string(34, 'n') + "\xC6", 35, std::string(34, 'n') + "A"},   // already at it: cut
+      {std::string(33, 'n') + "\xC6\xE9", 35, std::string(33, 'n') + "AE"},
+      {"\xC6\xE9" + std::string(31, 'n') + "\xC6", 35, "AEe" + std::string(31, 'n') + "A"},
+      {std::string(35, '\xE9'), 35, std::string(35, 'e')},  // a full field of one-character results
+      {"\xC6" + std::string(34, '\xE9'), 35, "AE" + std::string(33, 'e')},
       {std::string(69, 'n') + "\xC6", 71, std::string(69, 'n') + "AE"},
-      {std::string(70, 'n') + "\xC6", 71, std::string(70, 'n') + "\xC6"},
+      {std::string(70, 'n') + "\xC6", 71, std::string(70, 'n') + "A"},
   };
   for (const Case& c : cases) {
     std::string text = c.in;
@@ -430,7 +432,7 @@ TEST(CharMapsTranslateTest, MessageFieldsLinesAndControlLines) {
   rec.bodyLines.append("Caf\xE9 \xC6\xC6\xC6\n");
   rec.bodyLines.append("");
   EXPECT_EQ(translateMsg(maps, rec, MapDirection::kRead), 1);
-  EXPECT_EQ(fieldView(rec.from), std::string(33, 'n') + "\xC6\xE9");
+  EXPECT_EQ(fieldView(rec.from), std::string(33, 'n') + "AE");
   EXPECT_EQ(fieldView(rec.to), "Ren\x82");
   EXPECT_EQ(fieldView(rec.subject), std::string(69, 's') + "AE");
   EXPECT_EQ(rec.controlLines.head()->text, "\x01" "CHRS: LATIN-1 2 \xE9\n");
