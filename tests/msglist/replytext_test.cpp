@@ -30,7 +30,9 @@ TEST(ReplyText, ParentRepliesAndSibling) {
   const Case cases[] = {
       {"nothing", rec(0, {}), ""},
       {"parent only", rec(120, {}), "-12 "},
-      {"parent not in the area", rec(7, {}), "-0 "},
+      // As in the thread list, a parent that is not in the area is no parent.
+      {"parent not in the area", rec(7, {}), ""},
+      {"parent not in the area, replies", rec(7, {30, 40}), "+3 4 "},
       {"replies, first marked", rec(0, {30, 40, 50}), "+3 4 5 "},
       {"stop at the first 0", rec(10, {30, 0, 50}), "-1 +3 "},
       // Entry 3 (replies[2]) is the sibling: only the entries before it are

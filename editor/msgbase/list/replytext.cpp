@@ -6,7 +6,10 @@ std::string number(std::int32_t pos) { return std::to_string(static_cast<std::ui
 
 std::string replyText(const MsgRecord& rec, const NumberToPos& toPos) {
   std::string text;
-  if (rec.replyTo != 0) text = "-" + number(toPos(rec.replyTo)) + " ";
+  // A parent that is not in the area (deleted, or never tossed here) has
+  // no position to show.
+  if (const std::int32_t parent = rec.replyTo != 0 ? toPos(rec.replyTo) : 0; parent != 0)
+    text = "-" + number(parent) + " ";
   // nextReplyIndex counts replyTo as entry 0, so entry k is replies[k - 1].
   const int sibling = rec.nextReplyIndex;
   const int hasSibling = sibling >= 1 && sibling <= MsgRecord::kMaxReplies;

@@ -17,7 +17,7 @@ using NumberToPos = std::function<std::int32_t(std::uint32_t)>;
 // within kReplyTextLimit + 1.
 inline constexpr std::size_t kReplyTextLimit = 79 - 3;
 
-// "-%lu " for the parent when replyTo is set; then the reply entries up to
+// "-%lu " for the parent when replyTo is set and in the area; then the reply entries up to
 // the first 0 (and before the entry nextReplyIndex names, when set), the
 // first as "+%lu ", the others as "%lu "; then, when nextReplyIndex is set,
 // "*%lu " for the entry it names. Numbers are turned into positions.
