@@ -30,6 +30,14 @@ std::int32_t runWindow(Window& window, std::uint16_t quitCommand) {
   }
 }
 
+// The report of a base that cannot be opened: the area's tag and where its
+// base is (after the path substitutions), so the user knows which files to
+// look at.
+std::string openError(const AreaRecord& area, const MsgBase* base, int code, const MsgBaseOptions& options) {
+  const std::string where = base != nullptr ? base->path : translatePath(area.path, options);
+  return baseErrorMessage(area.tag + " (" + where + ")", code);
+}
+
 // Alternates between the list and the reader until one of them ends the
 // visit; returns CmdBackToAreas or CmdQuit. The reader may move to another
 // area: base and areaIndex then follow it, and listArea is the area the
@@ -78,11 +86,11 @@ std::int32_t runAreaLoop(std::vector<AreaRecord>& areas, std::size_t& areaIndex,
   AreaRecord& area = areas[areaIndex];
   std::unique_ptr<MsgBase> base = openMsgBase(area, options);
   if (!base) {
-    tui::messageBox(baseErrorMessage(area.tag, 1));
+    tui::messageBox(openError(area, nullptr, 1, options));
     return 0;
   }
   if (!base->open()) {
-    tui::messageBox(baseErrorMessage(area.tag, base->error()));
+    tui::messageBox(openError(area, base.get(), base->error(), options));
     return 0;
   }
   // The list (and with it the lastread write) ends before the base closes.

@@ -19,7 +19,8 @@ struct MsgBaseOptions;
 // Runs the area loop for areas[areaIndex] with the starting command
 // (CmdShowReader, CmdShowList or CmdShowThreads). Returns CmdQuit to leave
 // the program, CmdBackToAreas to return to the area list, or 0 when the
-// base could not be opened (the error was shown with language text 9).
+// base could not be opened (the error was shown with language text 9, the
+// area named by its tag and its base's path).
 // On return, areaIndex names the area the area list is to show as current:
 // the one the visit ended in, or its neighbour when the reader was left
 // with Escape at the end of an area.
