@@ -121,6 +121,15 @@ std::string defaultConfigPath(const std::string& programDir) {
   return programDir + "/korved.cfg";
 }
 
+void copyMissingFiles(const std::string& programDir, const std::string& pristine) {
+  if (pristine.empty()) return;
+  for (const char* name : kCopiedFiles) {
+    if (!lngio::findPlainFile(programDir, name).empty()) continue;
+    if (const std::string source = lngio::findPlainFile(pristine, name); !source.empty())
+      lngio::copyNewFile(source, programDir, name);
+  }
+}
+
 std::optional<int> startUp(int argc, char** argv) {
   // Every message printed before an exit must show at once.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -158,6 +167,8 @@ std::optional<int> startUp(int argc, char** argv) {
   // beside the executable when the program directory is elsewhere.
   std::string pristine = installedDataDir(in.exeDir);
   if (!isPlainFile(pristine + "/" + kLanguageFileName)) pristine = in.exeDir != programDir ? in.exeDir : "";
+  pristineDir = pristine;
+  copyMissingFiles(programDir, pristine);
   loadLanguage(programDir, pristine);
 
   msgSerial = static_cast<std::uint32_t>(std::time(nullptr)) << 5;

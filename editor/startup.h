@@ -14,8 +14,8 @@
 // ~/.config/korvane) when it exists; else the directory of the executable.
 // An installed program (a pristine language file in <exeDir>/../share/korvane
 // and none beside the executable) starting for a user without a per-user
-// directory gets the per-user directory, where its language file is then
-// copied.
+// directory gets the per-user directory, where its language file and
+// charset maps are then copied.
 struct ProgramDirInputs {
   std::optional<std::string> korvaneHome;    // $KORVANE_HOME
   std::optional<std::string> xdgConfigHome;  // $XDG_CONFIG_HOME
@@ -42,6 +42,15 @@ std::string absolutePath(const std::string& path, const std::string& cwd);
 // The directory of the running executable (/proc/self/exe; argv0 made
 // absolute when that cannot be read).
 std::string executableDir(const char* argv0);
+
+// The program's own files that a program directory lacking them gets from
+// the pristine copies (the language file has rules of its own: it is looked
+// for in the current directory first).
+inline constexpr const char* kCopiedFiles[] = {"readmaps.dat", "writmaps.dat"};
+
+// Copies each of kCopiedFiles that programDir lacks (in any case) from the
+// pristine directory, never replacing a file; nothing when pristine is empty.
+void copyMissingFiles(const std::string& programDir, const std::string& pristine);
 
 // "korved.cfg" when a plain file of that name is in the current directory,
 // else "<programDir>/korved.cfg".

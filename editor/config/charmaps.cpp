@@ -8,6 +8,7 @@
 #include "common/fileio.h"
 #include "common/strutil.h"
 #include "editor/config/settings.h"
+#include "editor/tui/program.h"
 #include "editor/tui/terminal.h"
 
 namespace {
@@ -54,23 +55,27 @@ int levelWord(std::string_view text) {
   return level;
 }
 
-// Appends the maps of one file; false when its header is bad.
-bool loadFile(const std::string& path, std::vector<CharMap>& level1, std::vector<CharMap>& level2) {
+// Appends the maps of the file name in dir, else in fallback; false when its
+// header is bad.
+bool loadFile(std::string_view dir, std::string_view fallback, std::string_view name,
+              std::vector<CharMap>& level1, std::vector<CharMap>& level2) {
   std::string bytes;
-  if (!readWholeFile(path, bytes)) return true;  // a missing file means no maps
+  const bool found = readWholeFile(joinPath(dir, name), bytes) ||
+                     (!fallback.empty() && readWholeFile(joinPath(fallback, name), bytes));
+  if (!found) return true;  // a missing file means no maps
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   return parseMapFile(std::span<const std::uint8_t>(data, bytes.size()), level1, level2);
 }
 
 }  // namespace
 
-CharMaps::LoadStatus CharMaps::load(std::string_view dataDir) {
+CharMaps::LoadStatus CharMaps::load(std::string_view dataDir, std::string_view fallbackDir) {
   *this = CharMaps{};
-  if (!loadFile(joinPath(dataDir, "readmaps.dat"), readLevel1, readLevel2)) {
+  if (!loadFile(dataDir, fallbackDir, "readmaps.dat", readLevel1, readLevel2)) {
     *this = CharMaps{};
     return LoadStatus::kBadReadFile;
   }
-  if (!loadFile(joinPath(dataDir, "writmaps.dat"), writeLevel1, writeLevel2)) {
+  if (!loadFile(dataDir, fallbackDir, "writmaps.dat", writeLevel1, writeLevel2)) {
     writeLevel1.clear();
     writeLevel2.clear();
     return LoadStatus::kBadWriteFile;
@@ -119,7 +124,7 @@ CharMaps& charMaps() {
 }
 
 void loadCharMaps(std::string_view dataDir) {
-  const CharMaps::LoadStatus status = charMaps().load(dataDir);
+  const CharMaps::LoadStatus status = charMaps().load(dataDir, pristineDir);
   if (status == CharMaps::LoadStatus::kOk) return;
   tui::ttyRestore();
   const std::string message =

@@ -38,10 +38,12 @@ struct CharMaps {
 
   enum class LoadStatus { kOk, kBadReadFile, kBadWriteFile };
   // Replaces the lists with the maps of "<dataDir>/readmaps.dat" and
-  // "<dataDir>/writmaps.dat" (names found in any case). A missing or
-  // unreadable file gives no maps of its direction. On a file whose header
-  // does not name "IBMPC" the loading stops there with its status.
-  LoadStatus load(std::string_view dataDir);
+  // "<dataDir>/writmaps.dat" (names found in any case). A file that dataDir
+  // lacks is taken from fallbackDir when that has it (the pristine copies
+  // an installation keeps); missing or unreadable in both, it gives no maps
+  // of its direction. On a file whose header does not name "IBMPC" the
+  // loading stops there with its status.
+  LoadStatus load(std::string_view dataDir, std::string_view fallbackDir = {});
 
   // The read map for a charset value "NAME [LEVEL]": with level 1 a level-1
   // map whose source is NAME, else a level-2 one; with level 2 or no level
@@ -59,7 +61,8 @@ std::string_view mapFileName(CharMaps::LoadStatus status);
 
 // The maps of the running editor.
 CharMaps& charMaps();
-// Start-up: loads charMaps() from dataDir. A file with a bad header ends
+// Start-up: loads charMaps() from dataDir, with the pristine copies of the
+// installation (pristineDir) for files it lacks. A file with a bad header ends
 // the program: the terminal is given back, "Invalid charset translation
 // file readmaps.dat.\n" (or writmaps.dat) is printed, exit code -1 (255).
 void loadCharMaps(std::string_view dataDir);

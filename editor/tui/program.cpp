@@ -3,6 +3,7 @@
 std::string programDir;
 std::string configPath;
 std::string languagePath;
+std::string pristineDir;
 bool screenWidthGiven = false;
 bool screenHeightGiven = false;
 bool writeAreafile = false;

@@ -21,6 +21,10 @@ extern std::string programDir;
 extern std::string configPath;
 // Language file in force (set by the language loader).
 extern std::string languagePath;
+// Where pristine copies of the program's files are found: the installed
+// share/korvane directory, or in a build tree the executable's directory
+// when the program directory is elsewhere; empty when there are none.
+extern std::string pristineDir;
 
 // Text columns and rows the program draws on (owned by the screen module,
 // screen.h); a value given on the command line (its Given mark set) wins

@@ -17,6 +17,7 @@
 #include "editor/config/settings.h"
 #include "editor/msgbase/ctrlline.h"
 #include "editor/msgbase/msgbase.h"
+#include "editor/tui/program.h"
 #include "tests/common/scratch_dir.h"
 
 namespace {
@@ -264,6 +265,34 @@ TEST(CharMapsLoadTest, StartUpEndsWithTheExactMessageOnABadHeader) {
   const RunResult r = runChild([&] { loadCharMaps(fine.path()); });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.output, "");
+}
+
+TEST(CharMapsLoadTest, FilesTheDataDirectoryLacksComeFromThePristineCopies) {
+  // A data directory without readmaps.dat but with its own writmaps.dat:
+  // the read maps come from the pristine copies, the write maps stay its own.
+  ScratchDir data, pristine;
+  putBytes(pristine, "readmaps.dat", mapFile({level2("LATIN-1", "IBMPC")}));
+  putBytes(pristine, "writmaps.dat", mapFile({level2("IBMPC", "LATIN-1")}));
+  putBytes(data, "writmaps.dat", mapFile({level2("IBMPC", "MAC")}));
+  CharMaps maps;
+  ASSERT_EQ(maps.load(data.path(), pristine.path()), CharMaps::LoadStatus::kOk);
+  EXPECT_NE(maps.findReadMap("LATIN-1 2"), nullptr);
+  EXPECT_NE(maps.findWriteMap("MAC"), nullptr);
+  EXPECT_EQ(maps.findWriteMap("LATIN-1"), nullptr);
+  ASSERT_EQ(maps.load(data.path()), CharMaps::LoadStatus::kOk);
+  EXPECT_EQ(maps.findReadMap("LATIN-1 2"), nullptr) << "no fallback, no read maps";
+
+  // A damaged pristine copy is as fatal as a damaged file of the data directory.
+  putBytes(pristine, "readmaps.dat", Bytes(20, 0));
+  EXPECT_EQ(maps.load(data.path(), pristine.path()), CharMaps::LoadStatus::kBadReadFile);
+
+  // The start-up form falls back to the program's pristine directory.
+  putBytes(pristine, "readmaps.dat", mapFile({level2("KOI8-R", "IBMPC")}));
+  pristineDir = pristine.path();
+  loadCharMaps(data.path());
+  pristineDir.clear();
+  EXPECT_NE(charMaps().findReadMap("KOI8-R"), nullptr);
+  charMaps() = CharMaps{};
 }
 
 TEST(CharMapsLoadTest, TruncatedRecordsAndOtherLevelsAreSkipped) {

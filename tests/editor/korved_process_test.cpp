@@ -109,6 +109,38 @@ TEST_F(KorvedTest, MissingLanguageFileIsCopiedFromBesideTheProgram) {
   EXPECT_TRUE(fs::is_regular_file(home_ / "korved.lng"));
 }
 
+TEST_F(KorvedTest, CharsetMapsAreCopiedIntoAProgramDirectoryThatLacksThem) {
+  // From an installation's share/korvane, and in a build tree from beside
+  // korved; a map already there is never replaced.
+  const fs::path bin = KORVANE_BIN_DIR;
+  const fs::path share = root_ / "prefix" / "share" / "korvane";
+  fs::create_directories(root_ / "prefix" / "bin");
+  fs::create_directories(share);
+  fs::copy_file(bin / "korved", root_ / "prefix" / "bin" / "korved");
+  for (const char* f : {"korved.lng", "readmaps.dat", "writmaps.dat"}) fs::copy_file(bin / f, share / f);
+  struct Case {
+    const char* name;
+    std::string program;
+    fs::path pristine;
+  };
+  for (const Case& c : {Case{"installed", (root_ / "prefix" / "bin" / "korved").string(), share},
+                        Case{"build tree", korved_, bin}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home_);
+    EXPECT_EQ(run(c.program, {}).err, kNoTerminal);
+    for (const char* f : {"korved.lng", "readmaps.dat", "writmaps.dat"})
+      EXPECT_TRUE(fs::is_regular_file(home_ / f)) << f;
+    EXPECT_EQ(slurp(home_ / "readmaps.dat"), slurp(c.pristine / "readmaps.dat"));
+    EXPECT_EQ(slurp(home_ / "writmaps.dat"), slurp(c.pristine / "writmaps.dat"));
+
+    fs::remove(home_ / "readmaps.dat");
+    std::ofstream(home_ / "writmaps.dat", std::ios::trunc) << "mine";
+    EXPECT_EQ(run(c.program, {}).err, kNoTerminal);
+    EXPECT_EQ(slurp(home_ / "readmaps.dat"), slurp(c.pristine / "readmaps.dat"));
+    EXPECT_EQ(slurp(home_ / "writmaps.dat"), "mine");
+  }
+}
+
 TEST_F(KorvedTest, LanguageFileFailures) {
   const std::string korved = lonelyKorved();
   const std::string path = (home_ / "korved.lng").string();
