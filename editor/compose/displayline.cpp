@@ -107,20 +107,23 @@ DisplayLines buildDisplayLines(LineList& text, std::int32_t w, std::span<const s
       quoted += line->text.size();
       prefix = quotePrefix(line->text);
     }
+    // Wrapped parts of a quote are drawn from the prefix's length on, so
+    // they hold that much less; a prefix that leaves no room is not kept.
+    const std::int32_t indent = prefix.length < w ? prefix.length : 0;
     const std::string_view all = line->text;
     std::size_t pos = 0;
     bool first = true;
     for (;;) {
       const std::string_view rest = all.substr(pos);
-      const std::size_t cut = wrapCut(rest, w);
+      const std::size_t cut = wrapCut(rest, first ? w : w - indent);
       const std::string_view row = cut != 0 ? rest.substr(0, cut) : rest;
       DisplayLine dl;
       dl.text = rest.data();
       // A row ending in a run of line ends may pass w; it never needs more.
       dl.length = static_cast<std::uint16_t>(std::min<std::size_t>(trimmedLength(row), kMaxWrapWidth));
       dl.kind = kind;
-      if (!first) {
-        dl.indent = static_cast<std::uint8_t>(prefix.length);
+      if (!first && indent != 0) {
+        dl.indent = static_cast<std::uint8_t>(indent);
         dl.depth = static_cast<std::uint8_t>(prefix.depth);
       }
       out.add(dl);

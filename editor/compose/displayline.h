@@ -85,7 +85,9 @@ std::size_t wrapCut(std::string_view rest, std::int32_t w);
 // readtext.h), 3 (quote) or 0, and LINE::block set for kinds 1 and 2; each
 // line cut by wrapCut, trailing blanks dropped from each row (at least one
 // character stays); wrapped parts of quotes carry the prefix length and
-// depth; the quote share over the line lengths.
+// depth and, being drawn from that indent, are cut at w minus it (a prefix
+// of w characters or more gives no indent); the quote share over the line
+// lengths.
 DisplayLines buildDisplayLines(LineList& text, std::int32_t w, std::span<const std::string> hiddenPrefixes);
 // The same with the program's hidden-line prefixes; w <= 0 (an area whose
 // wrap width was never set) means the screen width.

@@ -77,12 +77,15 @@ TEST(DisplayLine, BlankRowKeepsOneCharacter) {
   EXPECT_THAT(rows(d), ElementsAre("abcdefghi", " ", " z\n"));
 }
 
+// Wrapped parts are drawn from the prefix's length on: they are cut at the
+// wrap width less that indent (12 - 3 = 9 and 12 - 5 = 7 here).
 TEST(DisplayLine, QuoteContinuationCarriesIndentAndDepth) {
   LineList text = makeText({">> one two three four five six\n", " MB> alpha beta gamma delta\n"});
   DisplayLines d = buildDisplayLines(text, 12, kHidden);
-  ASSERT_THAT(rows(d), ElementsAre(">> one two", "three four", "five six\n", " MB> alpha", "beta gamma",
+  ASSERT_THAT(rows(d), ElementsAre(">> one two", "three", "four", "five six\n", " MB> alpha", "beta", "gamma",
                                    "delta\n"));
-  const std::vector<std::pair<int, int>> want = {{0, 0}, {3, 2}, {3, 2}, {0, 0}, {5, 1}, {5, 1}};
+  const std::vector<std::pair<int, int>> want = {{0, 0}, {3, 2}, {3, 2}, {3, 2},
+                                                 {0, 0}, {5, 1}, {5, 1}, {5, 1}};
   for (std::size_t i = 0; i < d.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(d[i].kind, linekind::kQuote);
@@ -90,6 +93,16 @@ TEST(DisplayLine, QuoteContinuationCarriesIndentAndDepth) {
     EXPECT_EQ(d[i].depth, want[i].second);
     EXPECT_EQ(d[i].quoteContinuation(), want[i].first != 0);
   }
+}
+
+// A prefix as long as the wrap width leaves no room to indent: the wrapped
+// parts then start at the left edge, as plain rows of the quote.
+TEST(DisplayLine, PrefixWiderThanTheRowGivesNoIndent) {
+  LineList text = makeText({"ABCD> xyz\n"});
+  DisplayLines d = buildDisplayLines(text, 6, kHidden);
+  ASSERT_THAT(rows(d), ElementsAre("ABCD>", "xyz\n"));
+  EXPECT_EQ(d[1].indent, 0);
+  EXPECT_EQ(d[1].kind, linekind::kQuote);
 }
 
 TEST(DisplayLine, KindsBlockFlagAndQuoteShare) {

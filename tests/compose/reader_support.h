@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ struct Msg {
   std::uint32_t attr = 0;
   std::uint16_t timesRead = 0;
   std::uint32_t replyTo = 0;
+  std::string control = {};  // control lines ("\x01...\n" each), stored as the format keeps them
+  std::vector<std::uint32_t> replies = {};  // reply links, as far as the format stores them
 };
 
 inline AreaRecord makeArea(std::string tag, std::string path, int format,
@@ -65,13 +68,18 @@ inline void fill(const AreaRecord& a, const MsgBaseOptions& opt, const std::vect
     r.attr = m.attr;
     r.timesRead = m.timesRead;
     r.replyTo = m.replyTo;
+    std::copy_n(m.replies.begin(), std::min<std::size_t>(m.replies.size(), MsgRecord::kMaxReplies), r.replies);
     // One LINE per line, each with its line end.
-    for (std::size_t at = 0; at < m.text.size();) {
-      std::size_t end = m.text.find('\n', at);
-      end = end == std::string::npos ? m.text.size() : end + 1;
-      r.bodyLines.append(m.text.substr(at, end - at));
-      at = end;
-    }
+    const auto split = [](const std::string& text, LineList& into) {
+      for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        into.append(text.substr(at, end - at));
+        at = end;
+      }
+    };
+    split(m.control, r.controlLines);
+    split(m.text, r.bodyLines);
     ASSERT_TRUE(base->writeMsg(0)) << a.tag;
   }
   if (lastread > 0) {

@@ -12,6 +12,8 @@
 #include "editor/compose/reader/reader.h"
 #include "editor/compose/reader/readercmds.h"
 #include "editor/compose/reader/readerstate.h"
+#include "editor/compose/readtext.h"
+#include "editor/config/charmaps.h"
 #include "editor/tui/language.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/compose/reader_support.h"
@@ -305,6 +307,155 @@ TEST_F(ReaderWindowTest, FileAttachTextIsMadeWhenTheMessageLoads) {
   EXPECT_EQ(rowText(48, kStatusRow, 16), "2 file(s), 3 KiB") << "scrolling looks up nothing";
   cmd(readercmd::kToggleRead);
   EXPECT_EQ(rowText(48, kStatusRow, 16), "2 file(s), 7 KiB") << "a reload looks again";
+}
+
+}  // namespace
+
+namespace {
+
+// Byte 8Dh is the CP866 capital "EN": a message that says it is written in
+// CP866 shows it, translated with the shipped maps, in every format; one
+// without a charset still takes it for a soft carriage return.
+TEST_F(ReaderWindowTest, Cp866TextKeepsByte8DhInEveryFormat) {
+  ASSERT_EQ(charMaps().load(KORVANE_BIN_DIR), CharMaps::LoadStatus::kOk);
+  ASSERT_NE(charMaps().findReadMap("CP866 2"), nullptr) << "readmaps.dat not built";
+  const std::string nina = "\x8D\xA8\xAD\xA0";  // the name in CP866
+  const std::string said = nina + ": \x8D\x85\x92\n";
+  struct Case {
+    const char* tag;
+    int format;
+  };
+  const Case cases[] = {{"JAM", baseformat::kJam},
+                        {"FIDO", baseformat::kFido},
+                        {"SQUISH", baseformat::kSquish},
+                        {"HUDSON", baseformat::kHudson}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    const std::filesystem::path path = dir_ / c.tag;
+    if (c.format == baseformat::kFido || c.format == baseformat::kHudson)
+      std::filesystem::create_directories(path);
+    areas_ = {makeArea(c.tag, path, c.format, areakind::kEcho, &settings_)};
+    fill(areas_[0], opt_,
+         {{.from = nina, .text = said, .control = "\x01" "CHRS: CP866 2\n"}, {.from = nina, .text = said}});
+    areas_[0].lastread = 1;
+    reader_ = std::make_unique<MessageReader>(openArea(areas_[0], opt_), areas_, 0, opt_);
+    reader_->draw();
+    EXPECT_EQ(textRow(0).substr(0, 10), "Nina: NET ");
+    EXPECT_EQ(rowText(7, 1, 5), "Nina ") << "the header's sender";
+    cmd(readercmd::kNextMessage);
+    ASSERT_EQ(reader_->nav().position(), 2);
+    EXPECT_EQ(textRow(0).substr(0, 8), "\xA8\xAD\xA0: \x85\x92 ") << "no charset: a soft return, dropped";
+    reader_.reset();
+  }
+  charMaps() = CharMaps{};
+}
+
+}  // namespace
+
+namespace {
+
+// Non-blank characters of a text in order: what a reader must show of it,
+// wherever the rows are cut and however far they are indented.
+std::string inked(std::string_view s) {
+  std::string out;
+  for (const char c : s)
+    if (c != ' ' && c != '\n') out += c;
+  return out;
+}
+
+// A long line is wrapped at the room really left on the screen: the wrap
+// width less the start column, and for the wrapped parts of a quote less
+// their indent; the scroll bar takes the last column. Every character shows
+// exactly once, in the order of the text.
+TEST_F(ReaderWindowTest, WrappedRowsShowEveryCharacterOnce) {
+  // Words of 1 to 12 letters and one longer than any row, about 300
+  // characters; every letter differs from its neighbours.
+  std::string words;
+  for (int i = 0; words.size() < 260; ++i) {
+    words += std::string(static_cast<std::size_t>(i % 12 + 1), static_cast<char>('a' + i % 26)) + "0123"[i % 4];
+    words += ' ';
+  }
+  words += std::string(50, 'Q') + " end";
+  struct Case {
+    int screen, start, wrap;
+    std::string prefix;  // "" for a line that is no quote
+    bool bar;
+  };
+  const Case cases[] = {
+      {80, 1, 0, "", false},   {80, 1, 0, "> ", false},   {80, 1, 0, "> ", true},
+      {80, 4, 0, "", false},   {80, 4, 0, "MB>> ", true}, {80, 7, 80, " XY> ", false},
+      {80, 3, 60, "> ", true}, {40, 1, 0, ">>> ", true},  {40, 10, 0, "AB> ", false},
+      {100, 2, 0, "", true},   {120, 1, 100, "> ", true}, {50, 12, 0, "ABC>> ", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("screen " + std::to_string(c.screen) + ", start " + std::to_string(c.start) + ", wrap " +
+                 std::to_string(c.wrap) + ", prefix \"" + c.prefix + "\"" + (c.bar ? ", bar" : ""));
+    reader_.reset();
+    for (const auto& f : std::filesystem::directory_iterator(dir_.path())) std::filesystem::remove_all(f);
+    tui::screenEnd();
+    tui::screenInit(c.screen, 25);
+    resetReaderState();
+    settings_.textStartColumn = c.start;
+    settings_.wrapWidth = c.wrap;
+    settings_.showOptions = showopt::kQuotes;
+    settings_.displayOptions = c.bar ? displayopt::kScrollBar : 0;
+    const std::string line = c.prefix + words;
+    MessageReader& r = make({{.text = line + "\n\n" + numbered(c.bar ? 40 : 1)}});
+    ASSERT_EQ(r.lines()[0].kind, c.prefix.empty() ? linekind::kNormal : linekind::kQuote);
+    const int textColumns = c.bar ? c.screen - 1 : c.screen;
+    std::string shown;
+    int row = 0;
+    for (; row < kTextRows; ++row) {
+      const std::string cells = rowText(0, kFirstText + row, textColumns);
+      if (inked(cells).empty()) break;  // the empty line behind it
+      EXPECT_EQ(cells.substr(0, static_cast<std::size_t>(c.start - 1)), std::string(c.start - 1, ' '))
+          << "row " << row << " left of the start column";
+      shown += cells;
+    }
+    ASSERT_LT(row, kTextRows) << "the line fits the window";
+    EXPECT_EQ(inked(shown), inked(line));
+    if (c.bar) {
+      EXPECT_NE(rowText(c.screen - 1, kFirstText, 1), " ") << "the bar's column";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The replies list pops up over the message text: its title stands in its
+// top border, not on the text row above it.
+TEST_F(ReaderWindowTest, RepliesListTitleIsInItsFrame) {
+  areas_ = {makeArea("SQ", dir_ / "sq", baseformat::kSquish, areakind::kEcho, &settings_)};
+  fill(areas_[0], opt_,
+       {{.text = numbered(kTextRows), .replies = {2, 3}}, {.subject = "Re: Hello"}, {.subject = "Re: Hello"}});
+  areas_[0].lastread = 1;
+  reader_ = std::make_unique<MessageReader>(openArea(areas_[0], opt_), areas_, 0, opt_);
+  reader_->draw();
+  const std::string title = text(376);
+  int titleRow = -1;
+  std::string row, above;
+  keys.beforeKey = [&] {
+    for (int y = 0; y < 25 && titleRow < 0; ++y) {
+      const std::string r = rowText(0, y, 80);
+      if (r.find(title) == std::string::npos) continue;
+      titleRow = y;
+      row = r;
+      above = rowText(0, y - 1, 80);
+    }
+  };
+  keys.keys = {0x011B};  // Esc closes the list
+  cmd(readercmd::kGotoReply);
+  ASSERT_GE(titleRow, 1) << "the list was shown with its title";
+  const std::size_t at = row.find(title);
+  ASSERT_GT(at, 0u);
+  // Border glyphs on both sides of the title: single or double lines.
+  const auto border = [](char c) { return c == '\xC4' || c == '\xCD'; };
+  EXPECT_TRUE(border(row[at - 1])) << row;
+  EXPECT_TRUE(border(row[at + title.size()])) << row;
+  EXPECT_EQ(above.substr(0, 5), "Line ") << "the text row above is left alone: " << above;
+  EXPECT_EQ(reader_->nav().position(), 1);
 }
 
 }  // namespace

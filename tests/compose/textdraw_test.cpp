@@ -97,17 +97,23 @@ TEST_F(TextDraw, GreaterThanSwitchesQuoteColours) {
   }
 }
 
+// The wrapped parts are cut for the room their indent leaves: none of their
+// characters falls off the row.
 TEST_F(TextDraw, WrappedQuoteIsIndentedInItsDepthColour) {
   LineList text;
   text.append(">> one two three four\n");
-  text.append("> alpha beta gamma delta\n");
+  text.append("> alpha beta gam delta\n");
   DisplayLines d = buildDisplayLines(text, 12, std::vector<std::string>{});
-  ASSERT_EQ(d.size(), 5u);
+  ASSERT_EQ(d.size(), 6u);
   std::vector<tui::Cell> row(12, 0);
-  drawTextRow(row, 0, d[1], {});  // "three four" of the depth-2 quote
-  EXPECT_EQ(chars(row), "   three fou");
-  EXPECT_EQ(attrs(row), join({repeat(93, 3), repeat(97, 9)}));
-  drawTextRow(row, 0, d[4], {});  // "delta" of the depth-1 quote, indent 2
+  drawTextRow(row, 0, d[1], {});  // "three" of the depth-2 quote, indent 3
+  EXPECT_EQ(chars(row), "   three    ");
+  EXPECT_EQ(attrs(row), join({repeat(93, 3), repeat(97, 5), repeat(93, 4)}));
+  drawTextRow(row, 0, d[2], {});
+  EXPECT_EQ(chars(row), "   four     ");
+  drawTextRow(row, 0, d[4], {});  // the depth-1 quote, indent 2: nine of ten columns
+  EXPECT_EQ(chars(row), "  beta gam  ");
+  drawTextRow(row, 0, d[5], {});
   EXPECT_EQ(chars(row).substr(0, 7), "  delta");
   EXPECT_EQ(attrs(row), join({repeat(93, 2), repeat(96, 5), repeat(93, 5)}));
 }

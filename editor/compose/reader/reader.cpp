@@ -81,10 +81,15 @@ void MessageReader::afterLoad() {
   header_->setMessage(nav_.current(), &nav_.base(), nav_.area());
   const bool wantBar = (readerDisplayOptions(nav_.area()) & displayopt::kScrollBar) != 0 &&
                        static_cast<std::int32_t>(lines_.size()) > textRows();
-  if (wantBar && !bar_)
+  if (wantBar == (bar_ != nullptr)) return;
+  if (wantBar)
     bar_ = std::make_unique<tui::TScrollBar>(tui::TRect(b.x, a.y + 1, b.x, b.y - 1));
-  else if (!wantBar)
+  else
     bar_.reset();
+  // The bar takes the last column or gives it back: the rows wrap anew.
+  // With the bar the text only grows longer, without it it still fits, so
+  // the decision stands.
+  rebuildLines();
 }
 
 void MessageReader::rebuildLines() {
@@ -93,10 +98,7 @@ void MessageReader::rebuildLines() {
     lines_ = buildHexDump(text_);
     return;
   }
-  const AreaSettings* s = nav_.area().settings;
-  std::int32_t wrap = s && s->wrapWidth > 0 ? s->wrapWidth : textWidth();
-  if (wrap < 1) wrap = 1;
-  lines_ = buildDisplayLines(text_, wrap);
+  lines_ = buildDisplayLines(text_, wrapWidth());
 }
 
 // Loads the current message again (after a toggle); keepTop keeps the first

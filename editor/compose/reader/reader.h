@@ -84,6 +84,11 @@ class MessageReader : public tui::TView {
   // ---- drawing and scrolling (readerdraw.cpp)
   std::int32_t textRows() const { return height - 1; }
   std::int32_t textWidth() const;
+  // Column (0-based) the text rows start in: the area's text start column.
+  std::int32_t textStart() const;
+  // Characters a display line may hold: from the start column to the wrap
+  // width, within the text columns (the scroll bar's excluded).
+  std::int32_t wrapWidth() const;
   std::int32_t maxTop() const;
   void drawStatus();
   // The file-attach text of the status row for the current message.

@@ -45,6 +45,20 @@ std::pair<unsigned, std::uint32_t> attachedFiles(std::string_view subject) {
 
 std::int32_t MessageReader::textWidth() const { return bar_ ? width - 1 : width; }
 
+std::int32_t MessageReader::textStart() const {
+  const AreaSettings* s = nav_.area().settings;
+  return s ? std::max(s->textStartColumn, 1) - 1 : 0;
+}
+
+// The area's wrap width counts from the window's left edge, like the start
+// column; a row holds what lies between the two, and never reaches under
+// the scroll bar or past the window.
+std::int32_t MessageReader::wrapWidth() const {
+  const AreaSettings* s = nav_.area().settings;
+  const std::int32_t right = s && s->wrapWidth > 0 ? std::min(s->wrapWidth, textWidth()) : textWidth();
+  return std::max(right - textStart(), 1);
+}
+
 std::int32_t MessageReader::maxTop() const {
   return std::max(static_cast<std::int32_t>(lines_.size()) - textRows(), 0);
 }
@@ -92,10 +106,8 @@ void MessageReader::drawTextRow(std::int32_t row) {
     drawEmptyTextRow(cells);
     if (row == 2) write(1, text(kTextHidden), paletteEntry(kTextColour));
   } else if (index < static_cast<std::int64_t>(lines_.size())) {
-    const AreaRecord& a = nav_.area();
-    const std::int32_t start = a.settings ? std::max(a.settings->textStartColumn, 1) - 1 : 0;
-    ::drawTextRow(cells, start, lines_[static_cast<std::size_t>(index)],
-                  textDrawStyle(readerDisplayOptions(a), search_));
+    ::drawTextRow(cells, textStart(), lines_[static_cast<std::size_t>(index)],
+                  textDrawStyle(readerDisplayOptions(nav_.area()), search_));
   } else {
     drawEmptyTextRow(cells);
   }

@@ -8,6 +8,7 @@
 #include "editor/compose/reader/readerstate.h"
 #include "editor/config/settings.h"
 #include "editor/msgbase/list/tagset.h"
+#include "editor/tui/drawbuffer.h"
 #include "editor/tui/event.h"
 #include "editor/tui/frame.h"
 #include "editor/tui/group.h"
@@ -85,6 +86,15 @@ class ReplyList : public tui::TListViewer {
     if (!items || index < 0 || index >= items->count()) return;
     const auto pair = static_cast<std::uint16_t>(attr | paletteEntry(20) << 8);
     writeHighlighted(1, static_cast<const char*>(items->getItem(index)), pair);
+  }
+  // A list in a dialog has its title on the row above the frame; popped up
+  // over the message that row is message text, so the title goes into the
+  // top border, centred as in the menus.
+  void drawTitle() override {
+    if (title.empty()) return;
+    std::uint16_t pair = tui::colour(code(tui::kListTitle));
+    if ((pair >> 8) == 0) pair = static_cast<std::uint16_t>(pair | (pair & 0xFF) << 8);
+    writeHighlightedAt(std::max((width - tui::visibleLength(title)) / 2, 1), 1, title, pair);
   }
 };
 

@@ -68,6 +68,7 @@ class ReaderNav {
   // Gives up the base (the caller takes over the area that the reader ends in).
   std::unique_ptr<MsgBase> takeBase();
   AreaRecord& area() { return (*areas_)[index_]; }
+  const AreaRecord& area() const { return (*areas_)[index_]; }
   std::size_t areaIndex() const { return index_; }
   std::vector<AreaRecord>& areas() { return *areas_; }
   std::span<const UserIdentity> userNames() const { return options_->identities; }
