@@ -106,7 +106,10 @@ StagedFile::StagedFile(std::string_view dir, std::string_view prefix, unsigned m
 }
 
 StagedFile::~StagedFile() {
+  // Callers look at errno after a failed placing, when this has run.
+  const int saved = errno;
   if (!placed_ && !temp_.empty()) ::unlink(temp_.c_str());
+  errno = saved;
 }
 
 bool StagedFile::syncData() { return file_.isOpen() && !placed_ && file_.sync(); }

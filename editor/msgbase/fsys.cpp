@@ -83,6 +83,15 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
 
 bool removeFile(const std::string& path) { return ::removeFile(resolve(path)); }
 
+bool createWhole(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const std::string target = resolve(path);
+  std::string prefix = ".";
+  prefix += fileNamePart(target);
+  prefix += '.';
+  StagedFile staged(dirPart(target), prefix, creationMode(0644));
+  return staged.isOpen() && staged.file().write(bytes) && staged.placeNew(target);
+}
+
 bool listFiles(const std::string& dir, const std::string& suffix, std::vector<DirEntry>& out) {
   if (!_dir_exist(dir)) return false;
   for (const auto& e : scanDir(dir, "*" + suffix)) {

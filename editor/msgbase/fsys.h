@@ -61,6 +61,17 @@ bool makeDirs(const std::string& path);
 bool renameNoReplace(const std::string& from, const std::string& to);
 // Deletes a file (any case).
 bool removeFile(const std::string& path);
+// Creates path holding exactly bytes, in one step: the file is written under
+// a hidden name beside it and linked in, so no other program ever sees it
+// empty or part-written. False when that fails; errno EEXIST when a file of
+// that name (in any case) already exists, which is then left alone.
+bool createWhole(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// How long an opener waits for a base that another program is creating at
+// the same moment (files made, header not yet written) before it takes the
+// base as damaged, and the pause between looks.
+inline constexpr std::uint32_t kCreatingWaitMs = 2000;
+inline constexpr std::uint32_t kCreatingPauseMs = 5;
 
 // One entry of a directory listing.
 struct DirEntry {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 
+#include "common/clock.h"
 #include "editor/msgbase/jam/jam_date.h"
 #include "editor/msgbase/jam/jam_lastread.h"
 
@@ -54,20 +55,53 @@ bool MsgBaseJam::open() {
   return true;
 }
 
+// Another program may be creating the base at this very moment: it has made
+// some of the files, all still empty, and has not yet written the header.
+// Such a base is completed (when the header file is missing, whose making
+// ends a creation) or waited for (when the header is being written), never
+// failed; only files that hold something make a damaged base.
 bool MsgBaseJam::openFiles() {
-  bool missingHdr = false, missingTxt = false, missingIdx = false, missingLr = false;
-  jhr_ = openShared(path + ".jhr", missingHdr);
-  jdt_ = openShared(path + ".jdt", missingTxt);
-  jdx_ = openShared(path + ".jdx", missingIdx);
-  if (!jhr_ || !jdt_ || !jdx_) {
-    const bool none = missingHdr && missingTxt && missingIdx;
-    close();
-    if (!none) return fail(msgerr::kBase);
-    if (!createBase()) {
+  const std::uint64_t deadline = monoMillis() + msgfs::kCreatingWaitMs;
+  int creations = 0;
+  bool lookedTwice = false;
+  for (;;) {
+    // The text and index files are looked at before the header file: every
+    // creator has made the header file before any message is written, so
+    // data seen here without a header seen after it is really a base
+    // without its header.
+    bool missingTxt = false, missingIdx = false, missingHdr = false;
+    jdt_ = openShared(path + ".jdt", missingTxt);
+    const std::int64_t txtSize = jdt_ ? jdt_.size() : 0;
+    jdx_ = openShared(path + ".jdx", missingIdx);
+    const std::int64_t idxSize = jdx_ ? jdx_.size() : 0;
+    jhr_ = openShared(path + ".jhr", missingHdr);
+    const bool mayWait = monoMillis() < deadline;
+    const bool dataEmpty = txtSize == 0 && idxSize == 0;
+    const bool headerShort = jhr_ && jhr_.size() < static_cast<std::int64_t>(JamBaseHeader::kSize);
+    if ((!jhr_ && !missingHdr) || (!jdt_ && !missingTxt) || (!jdx_ && !missingIdx)) {
       close();
-      return fail(msgerr::kWrite);
+      return fail(msgerr::kBase);  // there, but cannot be opened
     }
+    if (missingHdr && dataEmpty) {
+      close();
+      if (!createBase()) return fail(msgerr::kWrite);
+      if (++creations > 3) return fail(msgerr::kBase);  // made and gone again
+      continue;
+    }
+    const bool whole = jhr_ && jdt_ && jdx_;
+    if (!(headerShort && dataEmpty && mayWait)) {
+      if (whole) break;  // reading the header decides
+      close();
+      // A file missing here may have been made, with the rest, between our
+      // looks; only a second look that starts after this one can tell.
+      if (lookedTwice) return fail(msgerr::kBase);
+      lookedTwice = true;
+      continue;
+    }
+    close();
+    tdelay(msgfs::kCreatingPauseMs);
   }
+  bool missingLr = false;
   jlr_ = openShared(path + ".jlr", missingLr);
   if (!jlr_ && missingLr) jlr_ = JamFile::open(path + ".jlr", O_RDWR | O_CREAT);
   if (!jlr_) {
@@ -77,26 +111,18 @@ bool MsgBaseJam::openFiles() {
   return true;
 }
 
-// A new, empty base. The header file is created exclusively: when another
-// program creates the base at the same moment, its files are used instead.
+// A new, empty base. The empty files come first (never truncated: those of
+// another creator are just as empty); the header file, written whole and
+// linked in without replacing, comes last, so a base with a header is a
+// whole base. When another program made the header first, its base is used.
 bool MsgBaseJam::createBase() {
-  JamFile hdr = JamFile::open(path + ".jhr", O_RDWR | O_CREAT | O_EXCL);
-  if (hdr) {
-    JamBaseHeader h;
-    h.dateCreated = jam::now();
-    std::array<std::uint8_t, JamBaseHeader::kSize> raw{};
-    h.encode(raw);
-    if (!hdr.writeAt(0, raw)) return false;
-  } else if (errno != EEXIST) {
-    return false;
-  }
   for (const char* ext : {".jdt", ".jdx", ".jlr"})
     if (!JamFile::open(path + ext, O_RDWR | O_CREAT)) return false;
-  bool missing = false;
-  jhr_ = openShared(path + ".jhr", missing);
-  jdt_ = openShared(path + ".jdt", missing);
-  jdx_ = openShared(path + ".jdx", missing);
-  return jhr_ && jdt_ && jdx_;
+  JamBaseHeader h;
+  h.dateCreated = jam::now();
+  std::array<std::uint8_t, JamBaseHeader::kSize> raw{};
+  h.encode(raw);
+  return msgfs::createWhole(path + ".jhr", raw) || errno == EEXIST;
 }
 
 void MsgBaseJam::close() {

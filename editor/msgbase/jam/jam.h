@@ -42,9 +42,11 @@ class MsgBaseJam : public MsgBase {
   ~MsgBaseJam() override;
 
   bool lockBase(bool on) override;
-  // Opens the four files, creating a new base when none of ".jhr", ".jdt"
-  // and ".jdx" exists (code 5 when only some do, 4 when creating fails, 2
-  // for an unreadable or foreign base header) and scans the index.
+  // Opens the four files, creating a new base when there is no ".jhr" and
+  // ".jdt" and ".jdx" are missing or empty (a base another program is
+  // creating at this moment is completed or waited for); code 5 when files
+  // with messages lack one of the others, 4 when creating fails, 2 for an
+  // unreadable or foreign base header. Then scans the index.
   bool open() override;
   void close() override;
   std::int32_t numberToPos(std::uint32_t number) override;

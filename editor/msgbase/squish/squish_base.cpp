@@ -1,10 +1,14 @@
 // MsgBaseSquish: opening and creating a base, the header hold, the index,
 // positions, selection and lastread.
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <vector>
 
+#include "common/clock.h"
 #include "common/le.h"
 #include "editor/msgbase/fsys.h"
 #include "editor/msgbase/squish/squish.h"
@@ -28,27 +32,41 @@ std::string lastComponent(const std::string& p) {
 
 }  // namespace
 
+// A new, empty base. The index and lastread files come first (never
+// truncated: those of another creator are just as empty); the data file,
+// whose header makes the base, is written whole and linked in last without
+// replacing. When another program made the data file first, its base is
+// used. On failure the files made here are removed again.
 bool MsgBaseSquish::createBase(const std::string& sqd, const std::string& sqi, const std::string& sql) {
-  // O_EXCL: when another program creates the base at this moment, we open
-  // theirs instead of clobbering it.
-  msgfs::Fd d = msgfs::openFile(sqd, O_RDWR | O_CREAT | O_EXCL);
-  if (!d) return errno == EEXIST;
-  bool sqlExisted = msgfs::exists(sql);
-  msgfs::Fd i = msgfs::openFile(sqi, O_RDWR | O_CREAT | O_TRUNC);
-  msgfs::Fd l = msgfs::openFile(sql, O_RDWR | O_CREAT);
-  BaseHeader fresh;
-  const std::string name = lastComponent(base_);
-  fresh.setName(name);
-  std::array<std::uint8_t, BaseHeader::kSize> buf{};
-  fresh.encode(buf);
-  SqFile data(d.release());
-  if (i && l && data.writeAt(0, buf)) return true;
-  data.close();
-  msgfs::removeFile(sqd);
-  msgfs::removeFile(sqi);
-  if (!sqlExisted) msgfs::removeFile(sql);
+  std::vector<std::string> made;
+  auto create = [&](const std::string& name) {
+    if (msgfs::openFile(name, O_RDWR | O_CREAT | O_EXCL)) {
+      made.push_back(name);
+      return true;
+    }
+    return errno == EEXIST;
+  };
+  if (create(sqi) && create(sql)) {
+    BaseHeader fresh;
+    fresh.setName(lastComponent(base_));
+    std::array<std::uint8_t, BaseHeader::kSize> buf{};
+    fresh.encode(buf);
+    if (msgfs::createWhole(sqd, buf) || errno == EEXIST) return true;
+  }
+  for (const std::string& name : made) msgfs::removeFile(name);
   return false;
 }
+
+namespace {
+
+// The size of a file (any case); -1 when there is none.
+std::int64_t sizeOf(const std::string& path) {
+  struct stat st;
+  if (::stat(msgfs::resolve(path).c_str(), &st) != 0) return -1;
+  return st.st_size;
+}
+
+}  // namespace
 
 bool MsgBaseSquish::open() {
   close();
@@ -56,9 +74,46 @@ bool MsgBaseSquish::open() {
   if (path.empty()) return fail(msgerr::kMemory);
   base_ = path;
   const std::string sqd = base_ + ".sqd", sqi = base_ + ".sqi", sql = base_ + ".sql";
-  const bool haveData = msgfs::exists(sqd), haveIndex = msgfs::exists(sqi);
-  if (haveData != haveIndex) return fail(msgerr::kBase);
-  if (!haveData && !createBase(sqd, sqi, sql)) return fail(msgerr::kWrite);
+  // Another program may be creating the base at this very moment: an index
+  // without entries and no data file yet is completed here; a data file
+  // whose header is still being written is waited for. Only files that hold
+  // something make a damaged base.
+  const std::uint64_t deadline = monoMillis() + msgfs::kCreatingWaitMs;
+  int creations = 0;
+  // A base is only taken as damaged when a second look, started after the
+  // first, finds it so too: files may have been made between our looks.
+  bool lookedTwice = false;
+  auto damaged = [&] {
+    if (lookedTwice) return true;
+    lookedTwice = true;
+    return false;
+  };
+  for (;;) {
+    // The index first: every creator has made the data file before any
+    // entry is written, so entries seen here without a data file seen after
+    // them really are a damaged base.
+    const std::int64_t index = sizeOf(sqi);
+    const std::int64_t data = sizeOf(sqd);
+    const bool mayWait = monoMillis() < deadline;
+    if (data < 0) {
+      if (index > 0) {
+        if (damaged()) return fail(msgerr::kBase);
+        continue;
+      }
+      if (!createBase(sqd, sqi, sql)) return fail(msgerr::kWrite);
+      if (++creations > 3) return fail(msgerr::kBase);  // made and gone again
+      continue;
+    }
+    // Other programs make the data file first and write its header last:
+    // until then the data file is shorter than a header.
+    const bool creating = index <= 0 && data < std::int64_t(BaseHeader::kSize);
+    if (creating && mayWait) {
+      tdelay(msgfs::kCreatingPauseMs);
+      continue;
+    }
+    if (index >= 0) break;
+    if (damaged()) return fail(msgerr::kBase);
+  }
 
   sqd_ = SqFile(msgfs::openFile(sqd, O_RDWR).release());
   sqi_ = SqFile(msgfs::openFile(sqi, O_RDWR).release());
