@@ -95,8 +95,10 @@ extern "C" void on_ending_signal(int sig) {
   errno = saved;
 }
 
-// Catches the ending signals for the time of a compile; a signal the
-// program was started with ignored (nohup, a background job) stays ignored.
+// Catches the ending signals for the time of a compile, those only that
+// would end the program: a signal the program was started with ignored
+// (nohup, a background job) stays ignored, and one that the host program
+// handles itself (a benchmark's or fuzzer's timer) stays its own.
 class EndingSignalHandlers {
  public:
   EndingSignalHandlers() {
@@ -105,7 +107,7 @@ class EndingSignalHandlers {
       sa.sa_handler = on_ending_signal;
       sigfillset(&sa.sa_mask);
       installed_[i] = ::sigaction(kEndingSignals[i], nullptr, &old_[i]) == 0 &&
-                      old_[i].sa_handler != SIG_IGN &&
+                      (old_[i].sa_flags & SA_SIGINFO) == 0 && old_[i].sa_handler == SIG_DFL &&
                       ::sigaction(kEndingSignals[i], &sa, nullptr) == 0;
     }
   }
