@@ -2,8 +2,8 @@
 // that moves the screen and redraws only the row it exposes.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
+#include "editor/compose/reader/attachsize.h"
 #include "editor/compose/reader/reader.h"
 #include "editor/compose/reader/readerstate.h"
 #include "editor/compose/readtext.h"
@@ -19,27 +19,6 @@ namespace {
 constexpr int kTextHidden = 227;
 constexpr int kTextAttached = 72;
 constexpr int kTextColour = 93;
-
-// The files a file-attach subject names and their total size in KiB
-// (missing files count as 0).
-std::pair<unsigned, std::uint32_t> attachedFiles(std::string_view subject) {
-  unsigned files = 0;
-  std::uintmax_t bytes = 0;
-  std::size_t i = 0;
-  while (i < subject.size()) {
-    while (i < subject.size() && subject[i] == ' ') ++i;
-    std::size_t j = i;
-    while (j < subject.size() && subject[j] != ' ') ++j;
-    if (j > i) {
-      ++files;
-      std::error_code ec;
-      const std::uintmax_t size = std::filesystem::file_size(std::string(subject.substr(i, j - i)), ec);
-      if (!ec) bytes += size;
-    }
-    i = j;
-  }
-  return {files, static_cast<std::uint32_t>(std::min<std::uintmax_t>(bytes / 1024, 0xFFFFFFFFu))};
-}
 
 }  // namespace
 
@@ -74,8 +53,8 @@ void MessageReader::updateAttachText() {
   attachText_.clear();
   const MsgRecord* rec = nav_.current();
   if (rec && rec->readStatus == 0 && (rec->attr & attr::kFil)) {
-    const auto [files, kib] = attachedFiles(fieldView(rec->subject));
-    attachText_ = formatText(text(kTextAttached), {files, static_cast<long>(kib)});
+    const AttachedFiles a = attachedFiles(fieldView(rec->subject));
+    attachText_ = formatText(text(kTextAttached), {a.files, static_cast<long>(a.kib)});
   }
 }
 
