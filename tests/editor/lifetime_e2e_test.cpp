@@ -368,8 +368,14 @@ TEST_F(LifetimeE2E, ScreenLargerThanTheTerminalShowsItsTopLeftCorner) {
       })) << session->capture();
       session->tmux({"resize-window", "-t", "kv", "-x", "80", "-y", "25"});
       ASSERT_TRUE(session->waitFor([&](const std::string&) { return session->format("#{pane_width}") == "80"; }));
-      ::usleep(300000);  // the program's repaint after SIGWINCH
-      session->waitFor([](const std::string&) { return true; });
+      // A key read after the resize means the repaint it asked for is done:
+      // the status line then names the next area.
+      const std::string before = statusTag();
+      session->sendKeys({"Down"});
+      ASSERT_TRUE(session->waitFor([&](const std::string&) {
+        const std::string now = statusTag();
+        return !now.empty() && now != before;
+      })) << session->capture();
     }
     const std::string screen = session->capture();
     const auto l = e2e::lines(screen);
