@@ -61,3 +61,12 @@ TEST_F(SquishKvmsg, EveryCommandWorks) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("code 2"), std::string::npos) << r.err;
 }
+
+TEST_F(SquishKvmsg, LookingIntoAMissingBaseCreatesNothing) {
+  for (const char* command : {"list", "lastread"}) {
+    const ProcessResult r = kvmsg({command, "squish:" + tmp.file("missing")});
+    EXPECT_EQ(r.exitCode, 1) << command;
+    EXPECT_FALSE(kvtest::fileExists(tmp.file("missing.sqd"))) << command;
+    EXPECT_FALSE(kvtest::fileExists(tmp.file("missing.sqi"))) << command;
+  }
+}

@@ -289,6 +289,8 @@ int run(int argc, char** argv) {
     return baseError(a.words[0], msgerr::kBase);
   if (a.command != "post" && p.format == baseformat::kJam && !msgfs::exists(p.path + ".jhr"))
     return baseError(a.words[0], msgerr::kBase);
+  if (a.command != "post" && p.format == baseformat::kSquish && !msgfs::exists(p.path + ".sqd"))
+    return baseError(a.words[0], msgerr::kBase);
   // A Hudson board lives in a shared set of files that open never creates.
   if (a.command == "post" && p.format == baseformat::kHudson && !createHudsonBase(p.path))
     return baseError(a.words[0], msgerr::kWrite);
