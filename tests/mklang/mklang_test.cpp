@@ -139,16 +139,23 @@ TEST_F(MklangProcessTest, WritesALoadableFileAndRefusesBadSourcesWithoutOutput) 
   EXPECT_FALSE(fs::exists(refused));
 }
 
-// The language file built from data/korved.lng.txt: it loads, and holds
-// every text the start-up, the framework and the message base kit use.
-TEST(ShippedLanguageFile, LoadsAndHasTheTextsInUse) {
+// Loads a copy of the built language file (loading stamps the file, so the
+// build's own copy is left alone).
+void loadShippedLanguage(Language& lng) {
   std::string tmpl = (fs::temp_directory_path() / "shipped.XXXXXX").string();
   ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
   const fs::path copy = fs::path(tmpl) / "korved.lng";
   fs::copy_file(fs::path(KORVANE_BIN_DIR) / "korved.lng", copy);
-  Language lng;
-  ASSERT_EQ(lng.loadFile(copy.string(), 1), LanguageStatus::Ok);
+  const LanguageStatus status = lng.loadFile(copy.string(), 1);
   fs::remove_all(tmpl);
+  ASSERT_EQ(status, LanguageStatus::Ok);
+}
+
+// The language file built from data/korved.lng.txt: it loads, and holds
+// every text the start-up, the framework and the message base kit use.
+TEST(ShippedLanguageFile, LoadsAndHasTheTextsInUse) {
+  Language lng;
+  ASSERT_NO_FATAL_FAILURE(loadShippedLanguage(lng));
   std::vector<int> used = {1, 2, 3, 4, 9, 75, 261, 331, 337};
   for (int n = 12; n <= 22; ++n) used.push_back(n);
   for (int n : used) EXPECT_FALSE(lng.text(n).empty()) << "text " << n;
@@ -158,13 +165,8 @@ TEST(ShippedLanguageFile, LoadsAndHasTheTextsInUse) {
 // A hot letter picks the first item that has it, so two items of one menu
 // with the same letter leave the second unreachable by its letter.
 TEST(ShippedLanguageFile, MenuHotLettersAreDistinct) {
-  std::string tmpl = (fs::temp_directory_path() / "hotkeys.XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path copy = fs::path(tmpl) / "korved.lng";
-  fs::copy_file(fs::path(KORVANE_BIN_DIR) / "korved.lng", copy);
   Language lng;
-  ASSERT_EQ(lng.loadFile(copy.string(), 1), LanguageStatus::Ok);
-  fs::remove_all(tmpl);
+  ASSERT_NO_FATAL_FAILURE(loadShippedLanguage(lng));
   // The items of each menu, as language texts.
   const struct {
     const char* menu;
