@@ -26,7 +26,18 @@ constexpr char kEnterSeq[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J\x1b[>4;
 // off, main screen back.
 constexpr char kLeaveSeq[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[>4m\x1b[?1049l";
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGQUIT};
+// Every signal whose default action ends the program; each gives the
+// terminal back before it does. The real-time signals are added at run time.
+constexpr int kFatalSignals[] = {
+    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL, SIGABRT,   SIGTERM, SIGQUIT, SIGINT, SIGUSR1,
+    SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGVTALRM, SIGPROF, SIGPOLL,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 struct Tty {
   int inFd = -1;
@@ -143,12 +154,14 @@ void installHandlers() {
   Tty& t = tty();
   if (t.handlersInstalled) return;
   t.handlersInstalled = true;
-  for (int sig : kFatalSignals) {
+  const auto guard = [](int sig) {
     struct sigaction cur {};
     ::sigaction(sig, nullptr, &cur);
-    if (cur.sa_handler == SIG_IGN) continue;  // SIGQUIT stays ignored when start-up ignores it
+    if (cur.sa_handler == SIG_IGN) return;  // SIGINT and SIGQUIT stay ignored when start-up ignores them
     install(sig, onFatalSignal, SA_RESETHAND);
-  }
+  };
+  for (int sig : kFatalSignals) guard(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) guard(sig);
   install(SIGHUP, onHangup, SA_RESTART);
   install(SIGTSTP, onStop, SA_RESTART);
   install(SIGCONT, onContinue, SA_RESTART);

@@ -2,10 +2,12 @@
 //
 // ttyEnter puts the terminal into raw mode on the alternate screen; from
 // then on every way out of the program gives it back exactly as it was:
-// normal end (atexit), the fatal signals SIGSEGV SIGBUS SIGFPE SIGILL SIGABRT
-// SIGTERM SIGQUIT (restore, then die of the same signal), and SIGTSTP
-// (restore, stop; on SIGCONT take it again and repaint). Ctrl-C is a key:
-// raw mode turns off the signal keys. SIGPIPE is ignored.
+// normal end (atexit), every signal whose default action ends the program
+// (SIGSEGV, SIGTERM, SIGUSR1, SIGALRM, SIGXCPU, the real-time signals and
+// the rest: restore, then die of the same signal), and SIGTSTP (restore,
+// stop; on SIGCONT take it again and repaint). A signal ignored before
+// ttyEnter stays ignored. Ctrl-C is a key: raw mode turns off the signal
+// keys. SIGPIPE is ignored.
 //
 // SIGHUP is not fatal: it is the end of input (ttyHangup), so the program
 // can close its windows and write its state files the normal way. When the

@@ -7,10 +7,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/process_run.h"
 #include "tests/e2e/tmux_session.h"
@@ -153,15 +156,21 @@ TEST_F(TerminalE2E, AsciiLookAlikesWithoutUtf8Locale) {
 TEST_F(TerminalE2E, SignalsAndCrashesGiveTheTerminalBack) {
   struct Case {
     int sig;
-    const char* exit;
+    std::string exit;
   };
   // A SIGHUP is the end of input, not a death: the demo's key loop ends
-  // and it leaves normally ("demo done"), the terminal given back.
-  for (const Case c : {Case{SIGTERM, "exit=143"}, Case{SIGHUP, "demo done\nexit=0"}, Case{0, "exit=134"}}) {
-    SCOPED_TRACE(c.exit);
+  // and it leaves normally ("demo done"), the terminal given back. Every
+  // other signal whose default action ends a program gives the terminal
+  // back first and then ends it the same way (the shell sees 128 + signal).
+  std::vector<Case> cases = {{SIGHUP, "demo done\nexit=0"}, {0, "exit=134"}};
+  for (int sig : {SIGTERM, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP,
+                  SIGVTALRM, SIGPROF, SIGPOLL, SIGSTKFLT, SIGPWR, SIGRTMIN, SIGRTMAX})
+    cases.push_back({sig, "exit=" + std::to_string(128 + sig)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sig == 0 ? std::string("abort") : std::string(::strsignal(c.sig)));
     session = std::make_unique<e2e::TmuxSession>(80, 25);
     fs::remove(dir / "after");
-    start("--demo");
+    start("--demo", "ulimit -c 0; ");  // no core files from SIGABRT, SIGSYS and friends
     ASSERT_TRUE(tmux().waitForText("Double box")) << tmux().capture();
     EXPECT_EQ(tmux().format("#{alternate_on}"), "1");
     if (c.sig != 0) {
