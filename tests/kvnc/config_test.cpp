@@ -3,6 +3,7 @@
 #include "kvnc/config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -103,12 +104,16 @@ TEST_F(ConfigTest, MissingFile) {
   EXPECT_EQ(std::string(buf, len), "Error opening configuration " + (dir_ / "none.cfg").string() + ".\n");
   std::free(buf);
 
-  // A directory opens but cannot be read: no empty configuration.
-  mem = open_memstream(&buf, &len);
-  EXPECT_EQ(read_config(dir_.string(), cfg, 0, mem), -1);
-  std::fclose(mem);
-  EXPECT_EQ(std::string(buf, len), "Error reading configuration " + dir_.string() + ".\n");
-  std::free(buf);
+  // A directory, a device or a pipe is no configuration: never an empty one
+  // (it would replace the indexes with empty ones), never read for ever.
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  for (const std::string& name : {dir_.string(), std::string("/dev/zero"), (dir_ / "pipe").string()}) {
+    mem = open_memstream(&buf, &len);
+    EXPECT_EQ(read_config(name, cfg, 0, mem), -1);
+    std::fclose(mem);
+    EXPECT_EQ(std::string(buf, len), "Error opening configuration " + name + ": not a regular file.\n");
+    std::free(buf);
+  }
 }
 
 TEST_F(ConfigTest, WildcardNameClosestToToday) {
