@@ -19,6 +19,7 @@ TFrame::TFrame(const TRect& r, std::uint32_t flags, std::uint32_t fillCode, std:
 }
 
 void TFrame::place(std::uint32_t flags) {
+  flags_ = flags;
   if (flags & kCentreX) {
     const std::int32_t x = (screenWidth - width) / 2;
     assign(x, a.y, x + width - 1, b.y);
@@ -28,6 +29,20 @@ void TFrame::place(std::uint32_t flags) {
     assign(a.x, y, b.x, y + height - 1);
   }
   saved_ = saveRect(a.x, a.y, width, height);
+  placedWidth_ = screenWidth;
+  placedHeight_ = screenHeight;
+}
+
+void TFrame::reposition() {
+  const std::int32_t x = keepPlace(a.x, width, placedWidth_, screenWidth);
+  const std::int32_t y = keepPlace(a.y, height, placedHeight_, screenHeight);
+  assign(x, y, x + width - 1, y + height - 1);
+  place(0);
+}
+
+void TFrame::relayout() {
+  reposition();
+  draw();
 }
 
 TFrame::~TFrame() { restoreRect(a.x, a.y, width, height, saved_); }

@@ -26,6 +26,14 @@ void TGroup::draw() {
   for (TView* v = first; v != nullptr; v = v->next) v->draw();
 }
 
+void TGroup::relayout() {
+  const std::int32_t x = a.x, y = a.y;
+  reposition();
+  for (TView* v = first; v != nullptr; v = v->next) v->move(a.x - x, a.y - y);
+  draw();
+  if (current != nullptr && current->focused()) current->draw();  // puts its cursor back
+}
+
 TView* TGroup::next(TView* v) {
   if (v == nullptr || v->next == nullptr) return first;
   return v->next;

@@ -33,6 +33,9 @@ class TGroup : public TFrame {
 
   // Draws the frame, then every view in chain order.
   void draw() override;
+  // Places the window again as a frame does, its views moving with it, and
+  // draws it with the focused view's cursor.
+  void relayout() override;
   // The view after v, or first when v is the last (none for an empty chain).
   virtual TView* next(TView* v);
   // The view before v; for first, the last one.

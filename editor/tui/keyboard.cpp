@@ -9,10 +9,13 @@
 #include <memory>
 #include <utility>
 
+#include "editor/tui/resize.h"
 #include "editor/tui/terminal.h"
 
 namespace tui {
 namespace {
+
+constexpr int kAltXKey = 0x2D00;
 
 struct Keyboard {
   std::unique_ptr<TtyByteSource> source;
@@ -111,11 +114,21 @@ int waitKey(const IdleWork& idle) {
   for (;;) {
     if (keyboard().gone) return 0;
     const int wait = idle ? idle() : -1;
+    takeTerminalResize();
     present();
     const int key = decoder().next(wait);
     if (key == KeyDecoder::kGone) {
       keyboard().gone = true;
       return 0;
+    }
+    if (key > 0 && screenTooSmall()) {
+      // Under the notice a key only waits; Alt-X ends the program the way a
+      // hang-up does, without questions, its state files written.
+      if (key == kAltXKey) {
+        keyboard().gone = true;
+        return 0;
+      }
+      continue;
     }
     if (key > 0) return key;
   }

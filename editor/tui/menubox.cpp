@@ -41,7 +41,19 @@ TMenuBox::TMenuBox(const TRect& r, std::string_view t, std::uint32_t opts, std::
   if ((opts & kCentreY) != 0) y = (screenHeight - rows) / 2;
   assign(x, y, x + m_, y + rows - 1);
   saved_ = saveRect(a.x, a.y, width, height);
+  placedWidth_ = screenWidth;
+  placedHeight_ = screenHeight;
   current = step(-1, 1);
+}
+
+void TMenuBox::relayout() {
+  const std::int32_t x = keepPlace(a.x, width, placedWidth_, screenWidth);
+  const std::int32_t y = keepPlace(a.y, height, placedHeight_, screenHeight);
+  assign(x, y, x + width - 1, y + height - 1);
+  saved_ = saveRect(a.x, a.y, width, height);
+  placedWidth_ = screenWidth;
+  placedHeight_ = screenHeight;
+  draw();
 }
 
 TMenuBox::~TMenuBox() { restoreRect(a.x, a.y, width, height, saved_); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/tui/frame.h"
+#include "editor/tui/resize.h"
 #include "editor/tui/screen.h"
 #include "editor/tui/view.h"
 
@@ -37,7 +38,7 @@ inline TMenuItem menuSeparator() { return TMenuItem{"", "", 0, 0, true, 0}; }
 // the right text's visible length + 1 where there is one; at least minWidth.
 std::int32_t menuBoxWidth(std::string_view title, std::span<const TMenuItem> items, std::int32_t minWidth = 0);
 
-class TMenuBox : public TView {
+class TMenuBox : public TView, public Resizable {
  public:
   // options: kCentreX and kCentreY of frame.h centre the box on the screen.
   TMenuBox(const TRect& r, std::string_view title, std::uint32_t options, std::vector<TMenuItem> items,
@@ -46,6 +47,8 @@ class TMenuBox : public TView {
   ~TMenuBox() override;
 
   void draw() override;
+  // Placed again for the new screen size as a frame is, and drawn.
+  void relayout() override;
   void handleEvent(TEvent& event) override;
   // The data is the check-mark set (4 bytes, little-endian).
   void getData(std::span<std::uint8_t> dest) override;
@@ -71,6 +74,8 @@ class TMenuBox : public TView {
 
   std::int32_t m_;
   std::vector<Cell> saved_;
+  std::int32_t placedWidth_ = 0;  // the screen's size when it was placed
+  std::int32_t placedHeight_ = 0;
 };
 
 }  // namespace tui

@@ -76,6 +76,17 @@ void screenInit(std::int32_t width, std::int32_t height) {
   s.cursor = CursorRecord{};
 }
 
+void screenResize(std::int32_t width, std::int32_t height) {
+  auto& s = screenState();
+  const CursorRecord cursor = s.cursor;
+  screenInit(width, height);
+  // The terminal is repainted whole at a new size; every row must be sent.
+  for (std::int32_t y = 0; y < s.height; ++y) s.touch(y, 0, s.width - 1);
+  s.cursor = cursor;
+  s.cursor.x = std::min(s.cursor.x, s.width - 1);
+  s.cursor.y = std::min(s.cursor.y, s.height - 1);
+}
+
 void screenEnd() {
   auto& s = screenState();
   s.row.clear();

@@ -43,6 +43,9 @@ struct CursorRecord {
 
 // Sets up a blank screen of the given size and the row buffer (screen start-up).
 void screenInit(std::int32_t width, std::int32_t height);
+// Gives the screen a new size: blank cells, the row buffer as wide as the
+// screen, the cursor kept (moved inside). Windows then draw themselves again.
+void screenResize(std::int32_t width, std::int32_t height);
 // Frees the screen state; the cursor shape goes back to underline (screen end).
 void screenEnd();
 

@@ -22,9 +22,20 @@ TStatusLine::~TStatusLine() { restoreRect(a.x, a.y, width, height, saved_); }
 
 void TStatusLine::setText(std::string_view t) {
   t = t.substr(0, kMaxStatusText);
+  full_.assign(t);
   t = t.substr(0, static_cast<std::size_t>(std::max<std::int32_t>(screenWidth - 1, 0)));
   text.assign(t);
   draw();
+}
+
+void TStatusLine::relayout() {
+  assign(0, screenHeight - 1, screenWidth - 1, screenHeight - 1);
+  saved_ = saveRect(a.x, a.y, width, height);
+  // A text set by assigning the member directly has no full copy.
+  const std::string t = full_.empty() ? text : full_;
+  setText(t);
+  lastHour_ = lastMinute_ = lastSecond_ = -1;
+  idle();
 }
 
 void TStatusLine::draw() {

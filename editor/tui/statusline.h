@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/tui/drawbuffer.h"
+#include "editor/tui/resize.h"
 #include "editor/tui/screen.h"
 
 namespace tui {
@@ -20,7 +21,7 @@ class TStatusText : public TDrawBuffer {
   std::string text;  // at most 255 characters
 };
 
-class TStatusLine : public TStatusText {
+class TStatusLine : public TStatusText, public Resizable {
  public:
   // The bottom row of the screen; the cells under it are saved.
   TStatusLine(bool showName, bool showClock);
@@ -34,6 +35,9 @@ class TStatusLine : public TStatusText {
   // Fills the row in palette entry 21 with the banner and the text; leaves
   // the clock's 11 cells alone while the clock is shown.
   void draw();
+  // Moves to the new bottom row: the text cut anew for the width, the clock
+  // at the new right edge.
+  void relayout() override;
   // Idle work: shows the local time when it differs from the one shown.
   // Returns the milliseconds until the next second (-1 without clock).
   int idle();
@@ -46,6 +50,7 @@ class TStatusLine : public TStatusText {
 
  private:
   std::vector<Cell> saved_;
+  std::string full_;  // the text as set, before the cut at the screen's width
   std::int32_t lastHour_ = -1;
   std::int32_t lastMinute_ = -1;
   std::int32_t lastSecond_ = -1;

@@ -2,6 +2,7 @@
 #include "editor/tui/terminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -49,6 +50,7 @@ struct Tty {
   volatile sig_atomic_t repaint = 0;
   volatile sig_atomic_t hungUp = 0;
   volatile sig_atomic_t lost = 0;
+  volatile sig_atomic_t resized = 0;  // SIGWINCH came; the size is read when the program looks
   bool handlersInstalled = false;
   ScreenWriter writer;
 };
@@ -130,6 +132,7 @@ void onContinue(int) {
 
 void onResize(int) {
   const int e = errno;
+  tty().resized = 1;
   wakeUp();
   errno = e;
 }
@@ -288,6 +291,24 @@ void present() {
   }
   const std::string bytes = t.writer.frame();
   if (!bytes.empty()) writeAll(t.outFd, bytes.data(), bytes.size());
+}
+
+bool ttyTakeResize(std::int32_t& width, std::int32_t& height) {
+  Tty& t = tty();
+  if (!t.resized || t.lost) return false;
+  // A window being dragged sends a burst: wait until the signals stop for a
+  // moment, so only the last size is laid out.
+  for (int i = 0; i < 20; ++i) {
+    t.resized = 0;
+    pollfd p{t.wake[0], POLLIN, 0};
+    if (t.wake[0] < 0 || ::poll(&p, 1, 40) <= 0) break;
+    ttyDrainWake();
+    if (!t.resized) break;
+  }
+  t.resized = 0;
+  if (!terminalSize(t.outFd, width, height)) return false;
+  t.writer.setTerminalSize(width, height);
+  return true;
 }
 
 void requestRepaint() { tty().writer.invalidate(); }

@@ -15,7 +15,8 @@
 //
 // The frames are clipped to the terminal's own size, which may be smaller
 // than the screen (-sw/-sh, or a terminal made smaller while running); on
-// SIGWINCH the size is read again and the whole terminal repainted.
+// SIGWINCH the size is read again and the whole terminal repainted, and
+// ttyTakeResize tells the screen layer so the windows can take the size.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +63,9 @@ bool ttyLost();
 
 // Sends what changed on the screen since the last present, in one write.
 void present();
+// True once after SIGWINCH (a burst of them counts once), with the
+// terminal's new size; the screen layer then takes it (resize.h).
+bool ttyTakeResize(std::int32_t& width, std::int32_t& height);
 // Makes the next present repaint the whole screen.
 void requestRepaint();
 
