@@ -14,6 +14,7 @@
 #include "editor/tui/keybind.h"
 #include "editor/tui/keynames.h"
 #include "editor/tui/language.h"
+#include "editor/tui/resize.h"
 #include "editor/tui/screen.h"
 #include "tests/tui/viewtest_util.h"
 
@@ -190,3 +191,42 @@ TEST_F(AreaListWindowTest, OpeningAndQuitting) {
 }
 
 }  // namespace
+
+TEST_F(AreaListWindowTest, NewScreenSizeKeepsTheCurrentAreaAndFillsTheRows) {
+  areas.clear();
+  for (std::uint16_t i = 1; i <= 60; ++i) areas.push_back(area(i, "AREA." + std::to_string(i), 'A'));
+  AreaListSetup setup;  // the built-in layout: its columns follow the width
+  AreaListWindow w(tui::TRect(0, 0, 79, 23), areas, setup);
+  w.selectArea(29);
+  w.draw();
+  const std::string heading80 = rowText(0, 1, 80);
+
+  // The screen row showing the cursor.
+  auto cursorRow = [&] {
+    for (std::int32_t y = 2; y < screenHeight - 2; ++y)
+      if (attrAt(2, y) == 71) return y;
+    return -1;
+  };
+  struct Step {
+    std::int32_t w, h;
+  };
+  for (const Step s : {Step{132, 43}, Step{80, 25}, Step{100, 30}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    ASSERT_TRUE(tui::resizeScreen(s.w, s.h));
+    EXPECT_EQ(currentTag(w), "AREA.30");
+    EXPECT_EQ(w.pageRows(), static_cast<std::size_t>(s.h - 4));
+    // The frame reaches the new right edge and the row above the status line.
+    EXPECT_EQ(rowText(s.w - 1, 0, 1), "\xBB");
+    EXPECT_EQ(rowText(0, s.h - 2, 1), "\xC8");
+    // Every row of the page shows an area, the current one among them.
+    for (std::int32_t y = 2; y < s.h - 2; ++y) EXPECT_NE(rowText(0, y, s.w).find(" AREA."), std::string::npos) << y;
+    const std::int32_t y = cursorRow();
+    ASSERT_GT(y, 0);
+    EXPECT_NE(rowText(0, y, s.w).find(" AREA.30 "), std::string::npos);
+  }
+  // The description column widens with the screen, and narrows again.
+  ASSERT_TRUE(tui::resizeScreen(132, 43));
+  EXPECT_NE(rowText(0, 1, 80), heading80);
+  ASSERT_TRUE(tui::resizeScreen(80, 25));
+  EXPECT_EQ(rowText(0, 1, 80), heading80);
+}

@@ -67,8 +67,31 @@ AreaListWindow::AreaListWindow(const tui::TRect& r, std::vector<AreaRecord>& are
   if (choice.emptyText != 0) tui::messageBox(text(choice.emptyText));
   cur_ = arealist::firstArea(areas_, rows_, 0);
   keepVisible();
+  placeBar();
+  fillsScreen_ = a.x == 0 && a.y == 0 && b.x == screenWidth - 1 && b.y == screenHeight - 2;
+}
+
+void AreaListWindow::placeBar() {
+  bar_.reset();
   if ((setup_.options & arealistopt::kPageBar) && height >= 6)
     bar_ = std::make_unique<tui::TScrollBar>(tui::TRect(b.x, a.y + 2, b.x, b.y - 2), kBorderColour);
+}
+
+void AreaListWindow::relayout() {
+  if (!fillsScreen_) {
+    TFrame::relayout();
+    return;
+  }
+  assign(0, 0, screenWidth - 1, screenHeight - 2);
+  place(0);
+  layout_ = parseAreaLayout(setup_.layout.empty() ? kDefaultAreaListLayout : setup_.layout, screenWidth);
+  placeBar();
+  // The current row may now lie below the page: keep it in view, and use
+  // the room a larger page gives above it.
+  if (rows_.size() <= pageRows()) top_ = 0;
+  else top_ = std::min(top_, rows_.size() - pageRows());
+  keepVisible();
+  draw();
 }
 
 std::size_t AreaListWindow::pageRows() const {

@@ -77,6 +77,10 @@ class AreaListWindow : public tui::TFrame {
 
   // Frame, heading, rows and the status text of the current area.
   void draw() override;
+  // A window that filled the screen above the status line fills it again:
+  // the column layout for the new width, as many rows as fit, the cursor
+  // kept on its area. Then it draws itself.
+  void relayout() override;
 
   // Runs the window until a command for the top-level loop: CmdQuit,
   // CmdShowReader or CmdShowList. The current area is then currentArea().
@@ -142,7 +146,9 @@ class AreaListWindow : public tui::TFrame {
   bool columnSwitch_ = false;
   std::string search_;
   std::function<void(const std::string&)> status_;
-  std::unique_ptr<tui::TScrollBar> bar_;  // in the right border, with option bit 9
+  std::unique_ptr<tui::TScrollBar> bar_;
+  void placeBar();
+  bool fillsScreen_ = false;  // made over the whole screen but the status line  // in the right border, with option bit 9
 };
 
 // Shows a message box saying that a function is not available yet.
