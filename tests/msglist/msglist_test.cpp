@@ -11,6 +11,7 @@
 #include "editor/config/arealist/arealistwin.h"
 #include "editor/msgbase/list/liststate.h"
 #include "editor/tui/keybind.h"
+#include "editor/tui/resize.h"
 #include "tests/msglist/fakebase.h"
 #include "tests/msglist/langfixture.h"
 
@@ -208,3 +209,33 @@ TEST_F(MessageListTest, TogglesFlipThisAreasOptionsOnlyAndQuitAsks) {
 }
 
 }  // namespace
+
+TEST_F(MessageListTest, NewScreenSizeKeepsTheCursorMessageAndTheHeaderBox) {
+  settings.listOptions |= listopt::kHeaderBox;
+  FakeBase many(60);
+  many.lastread = 30;
+  {
+    MessageList w(many, area);
+    w.begin();
+    w.draw();
+    struct Step {
+      std::int32_t w, h;
+    };
+    for (const Step s : {Step{132, 43}, Step{80, 25}, Step{100, 30}}) {
+      SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+      ASSERT_TRUE(tui::resizeScreen(s.w, s.h));
+      EXPECT_EQ(w.model().cursorPosition(), 30);
+      EXPECT_EQ(w.model().pageRows(), s.h - 8);  // rows 6 .. h - 3
+      EXPECT_EQ(static_cast<std::int32_t>(w.model().page().size()), s.h - 8) << "no empty rows";
+      EXPECT_EQ(rowText(7, 0, 15), "30 of 60 (#300)");
+      EXPECT_EQ(rowText(s.w - 1, 5, 1), "\xBB");
+      EXPECT_EQ(rowText(0, s.h - 2, 1), "\xC8");
+      EXPECT_TRUE(onScreen("Subject 30"));
+      // The cursor row is one of the rows on screen, in the cursor's colours.
+      const std::int32_t y = 6 + w.model().cursorRow();
+      EXPECT_NE(rowText(0, y, s.w).find("Sender 30"), std::string::npos);
+      EXPECT_EQ(attrAt(2, y), (79 & 0xF0) | (81 & 0x0F));
+    }
+  }
+  EXPECT_EQ(rowText(0, 0, 100), std::string(100, ' ')) << "the screen under the box is given back";
+}

@@ -169,6 +169,22 @@ void ListModel::clampCursor() {
   cursor_ = n == 0 ? 0 : std::clamp<std::int32_t>(cursor_, 0, n - 1);
 }
 
+void ListModel::setHeight(std::int32_t height) {
+  const bool empty = page_.empty();
+  const std::int32_t index = cursorIndex();
+  height_ = height;
+  rows_ = std::max<std::int32_t>(1, height - 3);
+  if (empty) {
+    loadPage(first_);
+    return;
+  }
+  std::int32_t first = first_;
+  if (index >= first + rows_) first = index - rows_ + 1;
+  first = std::max<std::int32_t>(1, std::min(first, entries() - rows_ + 1));
+  cursor_ = index - first;
+  loadPage(first);
+}
+
 void ListModel::centre(std::int32_t index) {
   const std::int32_t first = std::max<std::int32_t>(1, index - height_ / 2);
   cursor_ = std::max<std::int32_t>(0, index - first);

@@ -75,6 +75,10 @@ class ListModel {
 
   // Loads the page whose top row shows list index first.
   void loadPage(std::int32_t first);
+  // The window is now height rows high: the page is loaded again for it
+  // with the cursor on the same entry, as far down the page as it was when
+  // that still fits, and no empty rows at the end when entries fill them.
+  void setHeight(std::int32_t height);
   // Makes list index i current: top row max(1, i - height / 2).
   void centre(std::int32_t index);
 

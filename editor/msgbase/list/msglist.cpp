@@ -50,9 +50,30 @@ MessageList::MessageList(MsgBase& base, AreaRecord& area)
     header_ = std::make_unique<THeaderBox>(tui::TRect(0, 0, screenWidth - 1, kHeaderRows - 1));
     header_->own = own;
   }
-  if (hasScrollBar(area) && height >= 5)
-    vbar_ = std::make_unique<tui::TScrollBar>(tui::TRect(b.x, a.y + 1, b.x, b.y - 2), kBorderColour);
+  placeBars();
   model_.stopTest = [] { return tui::escapePressed(); };
+}
+
+void MessageList::placeBars() {
+  vbar_.reset();
+  hbar_.reset();  // draw() makes it again where it belongs
+  if (hasScrollBar(model_.area()) && height >= 5)
+    vbar_ = std::make_unique<tui::TScrollBar>(tui::TRect(b.x, a.y + 1, b.x, b.y - 2), kBorderColour);
+}
+
+void MessageList::relayout() {
+  const AreaRecord& area = model_.area();
+  if (header_) {
+    savedHeader_ = tui::saveRect(0, 0, screenWidth, kHeaderRows);
+    auto header = std::make_unique<THeaderBox>(tui::TRect(0, 0, screenWidth - 1, kHeaderRows - 1));
+    header->own = own;
+    header_ = std::move(header);
+  }
+  assign(listRect(area));
+  place(0);
+  model_.setHeight(screenHeight - a.y);
+  placeBars();
+  draw();
 }
 
 MessageList::~MessageList() {

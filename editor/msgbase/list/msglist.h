@@ -77,6 +77,9 @@ class MessageList : public tui::TFrame {
   std::int32_t handle(const TEvent& event);
   // Header box, frame, rows, scroll bars; the empty-list box.
   void draw() override;
+  // Takes the new screen size: the header box as wide as the screen, the
+  // list down to the row above the status line, the cursor on its message.
+  void relayout() override;
 
   ListModel& model() { return model_; }
   // The names counted as the user's (tests set their own).
@@ -90,6 +93,7 @@ class MessageList : public tui::TFrame {
   void drawRow(std::int32_t r);
   void drawTitle();
   void drawEmptyBox();
+  void placeBars();
   std::int32_t finish(std::int32_t code);
 
   std::vector<tui::Cell> savedHeader_;  // the screen under the header box
