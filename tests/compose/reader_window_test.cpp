@@ -15,6 +15,7 @@
 #include "editor/compose/readtext.h"
 #include "editor/config/charmaps.h"
 #include "editor/tui/language.h"
+#include "editor/tui/resize.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/compose/reader_support.h"
 #include "tests/tui/viewtest_util.h"
@@ -459,3 +460,37 @@ TEST_F(ReaderWindowTest, RepliesListTitleIsInItsFrame) {
 }
 
 }  // namespace
+
+TEST_F(ReaderWindowTest, NewScreenSizeWrapsAgainAndKeepsTheTopTextLine) {
+  // 100 lines of about 100 characters: two rows each at 80 columns, one at 132.
+  std::string text;
+  for (int i = 1; i <= 100; ++i) {
+    const std::size_t start = text.size();
+    text += "Line " + std::to_string(i) + ":";
+    while (text.size() - start < 100) text += " word";
+    text += "\n";
+  }
+  MessageReader& r = make({{.text = text}});
+  while (textRow(0).rfind("Line 10:", 0) != 0 && r.top() < 100) cmd(readercmd::kLineDown);
+  ASSERT_EQ(textRow(0).rfind("Line 10:", 0), 0u);
+  const std::size_t rows80 = r.lines().size();
+
+  struct Step {
+    std::int32_t w, h;
+  };
+  for (const Step s : {Step{132, 43}, Step{80, 25}, Step{100, 30}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    ASSERT_TRUE(tui::resizeScreen(s.w, s.h));
+    EXPECT_EQ(rowText(0, kFirstText, s.w).rfind("Line 10:", 0), 0u);
+    // The last text row is the one above the status line; it shows text.
+    EXPECT_NE(rowText(0, s.h - 2, s.w).find("word"), std::string::npos);
+    if (s.w == 132) EXPECT_LT(r.lines().size(), rows80) << "the lines no longer wrap";
+    if (s.w == 80) EXPECT_EQ(r.lines().size(), rows80);
+  }
+  // From the second row of a wrapped line, the top stays on that line.
+  ASSERT_TRUE(tui::resizeScreen(80, 25));
+  cmd(readercmd::kLineDown);
+  ASSERT_EQ(rowText(0, kFirstText, 80).rfind("Line 10:", 0), std::string::npos);
+  ASSERT_TRUE(tui::resizeScreen(132, 43));
+  EXPECT_EQ(rowText(0, kFirstText, 132).rfind("Line 10:", 0), 0u);
+}

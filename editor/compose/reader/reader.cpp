@@ -101,6 +101,54 @@ void MessageReader::rebuildLines() {
   lines_ = buildDisplayLines(text_, wrapWidth());
 }
 
+namespace {
+
+// Where a display line is in the text: the text line it belongs to and how
+// far into that line it starts.
+struct TextSpot {
+  std::size_t line = 0;
+  std::ptrdiff_t offset = 0;
+};
+
+bool endsTextLine(const DisplayLine& d) { return d.length > 0 && d.text[d.length - 1] == '\n'; }
+
+TextSpot spotOf(const DisplayLines& lines, std::size_t row) {
+  TextSpot s;
+  if (row >= lines.size()) return s;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < row; ++i)
+    if (endsTextLine(lines[i])) {
+      ++s.line;
+      start = i + 1;
+    }
+  if (!lines[row].owned && !lines[start].owned) s.offset = lines[row].text - lines[start].text;
+  return s;
+}
+
+std::size_t rowOf(const DisplayLines& lines, TextSpot s) {
+  std::size_t i = 0;
+  for (std::size_t line = 0; i < lines.size() && line < s.line; ++i)
+    if (endsTextLine(lines[i])) ++line;
+  if (i >= lines.size()) return lines.empty() ? 0 : lines.size() - 1;
+  const std::size_t start = i;
+  while (i + 1 < lines.size() && !endsTextLine(lines[i]) && !lines[i + 1].owned && !lines[start].owned &&
+         lines[i + 1].text - lines[start].text <= s.offset)
+    ++i;
+  return i;
+}
+
+}  // namespace
+
+void MessageReader::relayout() {
+  const TextSpot spot = spotOf(lines_, static_cast<std::size_t>(std::max(top_, 0)));
+  assign(0, 4, screenWidth - 1, screenHeight - 2);
+  header_ = std::make_unique<THeaderBox>(tui::TRect(0, 0, screenWidth - 1, 4));
+  bar_.reset();
+  afterLoad();
+  top_ = std::min(static_cast<std::int32_t>(rowOf(lines_, spot)), maxTop());
+  draw();
+}
+
 // Loads the current message again (after a toggle); keepTop keeps the first
 // line shown where it still exists.
 void MessageReader::reload(bool keepTop) {

@@ -20,10 +20,11 @@
 #include "editor/compose/reader/readernav.h"
 #include "editor/msgbase/list/headerbox.h"
 #include "editor/tui/event.h"
+#include "editor/tui/resize.h"
 #include "editor/tui/scrollbar.h"
 #include "editor/tui/view.h"
 
-class MessageReader : public tui::TView {
+class MessageReader : public tui::TView, public tui::Resizable {
  public:
   // base: the open base of areas[areaIndex]; the area's current position
   // (AreaRecord::lastread) is the message shown first. The reader covers
@@ -53,6 +54,10 @@ class MessageReader : public tui::TView {
 
   // Draws the header box, the status line, the text rows and the scroll bar.
   void draw() override;
+  // Takes the new screen size: the display lines are wrapped again for the
+  // new width and the first row shown stays on the same text line (at the
+  // row holding the same character when the line is wrapped).
+  void relayout() override;
 
   // For tests: the navigator, the display lines and the first line shown.
   ReaderNav& nav() { return nav_; }
