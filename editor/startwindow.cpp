@@ -30,17 +30,41 @@ std::string startCredits() {
          "\x03" "for the Linux terminal";
 }
 
+namespace {
+
+// Over the whole screen but its last row; at another screen size the
+// credits and the line under them stretch to the new right edge.
+class StartWindow : public tui::TGroup {
+ public:
+  StartWindow()
+      : TGroup(tui::TRect(0, 0, screenWidth - 1, screenHeight - 2), 4, kFill, kFrame, kStyle) {
+    using tui::TRect;
+    std::string logo;
+    for (const std::string& line : startLogo()) logo += "\x03" + line + "\n";
+    add<tui::TStaticText>(TRect(3, 1, 50, 6), logo, kLogoColour);
+    add<tui::TStaticText>(TRect(4, 6, 46, 6), std::string("\x03") + kBannerText, kBannerColour);
+    credits_ = add<tui::TStaticText>(TRect(54, 2, screenWidth - 3, 6), startCredits(), kCreditColour);
+    line_ = add<tui::TSeparator>(TRect(0, 7, screenWidth - 1, 7));
+    add<tui::TSeparator>(TRect(52, 0, 52, 7));
+  }
+
+  void relayout() override {
+    assign(0, 0, screenWidth - 1, screenHeight - 2);
+    place(0);
+    credits_->assign(54, 2, screenWidth - 3, 6);
+    line_->assign(0, 7, screenWidth - 1, 7);
+    draw();
+  }
+
+ private:
+  tui::TStaticText* credits_ = nullptr;
+  tui::TSeparator* line_ = nullptr;
+};
+
+}  // namespace
+
 std::unique_ptr<tui::TGroup> openStartWindow() {
-  using tui::TRect;
-  auto window = std::make_unique<tui::TGroup>(TRect(0, 0, screenWidth - 1, screenHeight - 2), 4,
-                                              kFill, kFrame, kStyle);
-  std::string logo;
-  for (const std::string& line : startLogo()) logo += "\x03" + line + "\n";
-  window->add<tui::TStaticText>(TRect(3, 1, 50, 6), logo, kLogoColour);
-  window->add<tui::TStaticText>(TRect(4, 6, 46, 6), std::string("\x03") + kBannerText, kBannerColour);
-  window->add<tui::TStaticText>(TRect(54, 2, screenWidth - 3, 6), startCredits(), kCreditColour);
-  window->add<tui::TSeparator>(TRect(0, 7, screenWidth - 1, 7));
-  window->add<tui::TSeparator>(TRect(52, 0, 52, 7));
+  auto window = std::make_unique<StartWindow>();
   window->draw();
   return window;
 }

@@ -381,11 +381,22 @@ TEST_F(LifetimeE2E, ScreenLargerThanTheTerminalShowsItsTopLeftCorner) {
     const auto l = e2e::lines(screen);
     ASSERT_GE(l.size(), 1u) << screen;
     EXPECT_EQ(l[0].rfind("\u250c", 0), 0u) << "the frame's top-left corner is in row 0\n" << screen;
-    EXPECT_EQ(l[0].find("\u2510"), std::string::npos) << "no top-right corner piled into column 80\n" << screen;
+    if (c.shrink) {
+      // The window was laid out again for 80 columns: its own corner ends the
+      // row, once; nothing of the 100-column window is left.
+      EXPECT_EQ(l[0].find("\u2510"), l[0].size() - 3) << "the corner of the relaid window in column 80\n" << screen;
+    } else {
+      EXPECT_EQ(l[0].find("\u2510"), std::string::npos) << "no top-right corner piled into column 80\n" << screen;
+    }
     if (c.shrink) {
       ASSERT_GE(l.size(), 25u);
       EXPECT_NE(l[24].find(": lastread"), std::string::npos) << "the status line stays in the last row\n" << screen;
-      EXPECT_FALSE(endsInDigit(l[24])) << "no clock digit piled into column 80\n" << screen;
+      // The clock moved whole to the new right edge: hh:mm:ss in columns 72-79.
+      std::string row = l[24];
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      ASSERT_GE(row.size(), 8u) << screen;
+      EXPECT_TRUE(endsInDigit(row) && row[row.size() - 3] == ':' && row[row.size() - 6] == ':')
+          << "the whole clock at the new edge\n" << screen;
     }
     session->sendKeys({"C-q"});
     ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
@@ -433,6 +444,78 @@ TEST_F(LifetimeE2E, CommandLineScreenSizeWinsOverTheTerminal) {
   EXPECT_EQ(l[0].rfind("\u2510"), l[0].size() - 3) << "top right corner in column 131";
   EXPECT_EQ(l[48].find("\u2514"), 0u) << "bottom border in row 48";
   EXPECT_EQ(l[50].find_first_not_of(' '), std::string::npos) << "nothing below row 49";
+  session->sendKeys({"C-q"});
+  ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
+}
+
+// The screen as tmux shows it: every row there, the status line on the
+// last one, the area list's frame reaching the last column and the row
+// above the status line, and nothing past the right edge.
+void expectFilled(e2e::TmuxSession& session, int w, int h) {
+  ASSERT_TRUE(session.waitFor([&](const std::string& s) {
+    const auto l = e2e::lines(s);
+    return static_cast<int>(l.size()) >= h && l[static_cast<std::size_t>(h - 1)].find("Korvane/386") == 1 &&
+           l[static_cast<std::size_t>(h - 2)].rfind("\u2514", 0) == 0 && l[0].rfind("\u2510") != std::string::npos &&
+           l[0].rfind("\u2510") == l[0].size() - 3;
+  })) << w << "x" << h << "\n" << session.capture();
+  const auto l = e2e::lines(session.capture());
+  // The top right corner is in the last column: the row holds w glyphs.
+  std::size_t glyphs = 0;
+  for (unsigned char c : l[0]) glyphs += (c & 0xC0) != 0x80;
+  EXPECT_EQ(glyphs, static_cast<std::size_t>(w)) << l[0];
+}
+
+TEST_F(LifetimeE2E, WindowsFollowTheTerminalSize) {
+  start();
+  ASSERT_TRUE(session->waitForText("Description")) << session->capture();
+  const auto resize = [&](int w, int h) {
+    session->tmux({"resize-window", "-t", "kv", "-x", std::to_string(w), "-y", std::to_string(h)});
+  };
+  struct Size {
+    int w, h;
+  };
+  for (const Size s : {Size{132, 43}, Size{80, 25}}) {
+    resize(s.w, s.h);
+    expectFilled(*session, s.w, s.h);
+  }
+  resize(70, 20);
+  ASSERT_TRUE(session->waitForText("too small (70x20)")) << session->capture();
+  session->sendKeys({"Down"});  // only waits
+  resize(100, 30);
+  expectFilled(*session, 100, 30);
+  EXPECT_EQ(session->capture().find("too small"), std::string::npos);
+
+  // A burst of resizes, as when a window is dragged: the last size wins.
+  for (int i = 0; i < 10; ++i) resize(90 + i * 4, 26 + i);
+  expectFilled(*session, 126, 35);
+
+  // The message list and the reader follow as well.
+  session->sendKeys({"Enter"});
+  ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("Description") == std::string::npos; }))
+      << session->capture();
+  resize(132, 43);
+  ASSERT_TRUE(session->waitFor([](const std::string& s) {
+    const auto l = e2e::lines(s);
+    return l.size() >= 43 && l[42].find("Korvane/386") == 1;
+  })) << session->capture();
+  resize(80, 25);
+  ASSERT_TRUE(session->waitFor([](const std::string& s) {
+    const auto l = e2e::lines(s);
+    return l.size() >= 25 && l[24].find("Korvane/386") == 1;
+  })) << session->capture();
+  session->sendKeys({"C-q"});
+  ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
+}
+
+TEST_F(LifetimeE2E, CommandLineSizeStaysWhenTheTerminalResizes) {
+  start("", "", 80, 25, "-sw 80 -sh 25");
+  ASSERT_TRUE(session->waitForText("Description")) << session->capture();
+  session->tmux({"resize-window", "-t", "kv", "-x", "132", "-y", "43"});
+  ::usleep(300000);
+  session->tmux({"resize-window", "-t", "kv", "-x", "100", "-y", "30"});
+  expectFilled(*session, 80, 25);
+  const auto l = e2e::lines(session->capture());
+  for (std::size_t y = 25; y < l.size(); ++y) EXPECT_EQ(l[y].find_first_not_of(' '), std::string::npos) << y;
   session->sendKeys({"C-q"});
   ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
 }
