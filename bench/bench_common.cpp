@@ -1,6 +1,7 @@
 // Costs of the common helpers that run per message or per byte: finding a
 // file whose name differs in case (a *.MSG area copied from DOS), the two
-// checksums, and wildcard matching of directory names.
+// checksums, wildcard matching of directory names, and resolving a path
+// of many levels.
 //
 // The case-insensitive look-up is measured against the exact-spelling
 // look-up of the same files in the same run (the baseline).
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "common/crc.h"
+#include "common/dirutil.h"
 #include "common/fileio.h"
 #include "common/pathres.h"
 #include "common/strutil.h"
@@ -66,6 +68,21 @@ void BM_KeywordHash(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(keywordHash("EchoArea"));
 }
 BENCHMARK(BM_KeywordHash);
+
+// A path state.range(0) levels deep ("a/a/..."), made once per depth, and
+// resolved in its upper-case spelling so that every level is looked up.
+// The work must grow with the depth, not its square.
+void BM_ResolveDeepPath(benchmark::State& state) {
+  const int levels = static_cast<int>(state.range(0));
+  std::string lower = msgDir() + "/deep" + std::to_string(levels);
+  for (int i = 0; i < levels; ++i) lower += "/a";
+  if (!_dir_create(lower)) state.SkipWithError("cannot make the levels");
+  std::string upper = lower;
+  for (std::size_t i = msgDir().size() + 1; i < upper.size(); ++i) upper[i] = toUpperAscii(upper[i]);
+  for (auto _ : state) benchmark::DoNotOptimize(resolvePath(upper));
+  state.SetComplexityN(levels);
+}
+BENCHMARK(BM_ResolveDeepPath)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 void BM_Strimatch(benchmark::State& state) {
   std::vector<std::string> names;

@@ -66,7 +66,7 @@ bool _dir_create(std::string_view path) {
 std::vector<DirEntry> scanDir(std::string_view dir, std::string_view pattern) {
   std::vector<DirEntry> out;
   std::string d = resolvePath(dir);
-  if (d.empty()) d = ".";
+  if (d.empty()) d.push_back('.');  // (assigning "." trips a false -Wrestrict in g++ 12 at -O3)
   std::unique_ptr<DIR, int (*)(DIR*)> h(::opendir(d.c_str()), ::closedir);
   if (!h) return out;
   const bool all = pattern == "*.*" || pattern == "*";
