@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -489,20 +491,47 @@ TEST_F(LifetimeE2E, WindowsFollowTheTerminalSize) {
   for (int i = 0; i < 10; ++i) resize(90 + i * 4, 26 + i);
   expectFilled(*session, 126, 35);
 
-  // The message list and the reader follow as well.
-  session->sendKeys({"Enter"});
-  ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("Description") == std::string::npos; }))
-      << session->capture();
-  resize(132, 43);
-  ASSERT_TRUE(session->waitFor([](const std::string& s) {
-    const auto l = e2e::lines(s);
-    return l.size() >= 43 && l[42].find("Korvane/386") == 1;
-  })) << session->capture();
+  // The message list follows, its cursor on the same message ("n/count"
+  // in the frame's top line); so does the reader.
   resize(80, 25);
-  ASSERT_TRUE(session->waitFor([](const std::string& s) {
+  expectFilled(*session, 80, 25);
+  session->sendKeys({"Enter"});
+  const std::regex placeRe(" [0-9]+/[0-9]+ ");
+  std::string place;
+  ASSERT_TRUE(session->waitFor([&](const std::string& s) {
+    std::smatch m;
     const auto l = e2e::lines(s);
-    return l.size() >= 25 && l[24].find("Korvane/386") == 1;
+    if (l.empty() || !std::regex_search(l[0], m, placeRe)) return false;
+    place = m.str();
+    return true;
   })) << session->capture();
+  const auto showsAt = [&](int w, int h, const std::function<bool(const std::vector<std::string>&)>& more) {
+    return session->waitFor([&](const std::string& s) {
+      const auto l = e2e::lines(s);
+      if (static_cast<int>(l.size()) < h || l[static_cast<std::size_t>(h - 1)].find("Korvane/386") != 1) return false;
+      std::size_t glyphs = 0;
+      for (unsigned char c : l[static_cast<std::size_t>(h - 1)]) glyphs += (c & 0xC0) != 0x80;
+      // The clock's field ends in a blank in the last column.
+      return glyphs == static_cast<std::size_t>(w - 1) && more(l);
+    });
+  };
+  for (const Size s : {Size{132, 43}, Size{80, 25}, Size{70, 20}, Size{100, 30}}) {
+    resize(s.w, s.h);
+    if (s.w < 80) {
+      ASSERT_TRUE(session->waitForText("too small (70x20)")) << session->capture();
+      continue;
+    }
+    EXPECT_TRUE(showsAt(s.w, s.h, [&](const auto& l) { return l[0].find(place) != std::string::npos; }))
+        << s.w << "x" << s.h << " " << place << "\n" << session->capture();
+  }
+  session->sendKeys({"Enter"});
+  ASSERT_TRUE(session->waitFor([&](const std::string& s) { return e2e::lines(s)[0].find(place) == std::string::npos; }))
+      << session->capture();
+  for (const Size s : {Size{132, 43}, Size{80, 25}}) {
+    resize(s.w, s.h);
+    EXPECT_TRUE(showsAt(s.w, s.h, [](const auto& l) { return l[0].find("Msg") != std::string::npos; }))
+        << s.w << "x" << s.h << "\n" << session->capture();
+  }
   session->sendKeys({"C-q"});
   ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
 }
