@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "editor/tui/menubox.h"
 #include "editor/tui/msgbox.h"
 #include "editor/tui/screenout.h"
 #include "viewtest_util.h"
@@ -75,6 +76,29 @@ TEST_F(ResizeTest, DialogIsCentredAgainAndGivesBackTheWindowAtTheNewSize) {
   EXPECT_EQ(left, 60);
   EXPECT_EQ(top, 19);
   // What the box saved is the window as drawn at the new size.
+  EXPECT_TRUE(allLetter('A'));
+}
+
+TEST_F(ResizeTest, OpenMenuIsCentredAgainAndTheWindowBeneathRepainted) {
+  std::int32_t left = -1;
+  script.keys = {kbEsc};
+  script.beforeKey = [&] {
+    ASSERT_TRUE(resizeScreen(132, 43));
+    for (std::int32_t x = 0; x < screenWidth && left < 0; ++x)
+      for (std::int32_t y = 0; y < screenHeight; ++y)
+        if ((screenCell(x, y) & 0xFF) != 'A') {
+          left = x;
+          break;
+        }
+  };
+  {
+    TMenuBox menu(TRect(0, 0, 0, 0), "Menu", kCentreX | kCentreY, {TMenuItem{"\x08One", "", 1}});
+    const std::int32_t width = menu.width;
+    EXPECT_EQ(menu.a.x, (80 - width) / 2);
+    EXPECT_EQ(menu.run(), CmdCancel);
+    EXPECT_EQ(menu.a.x, (132 - width) / 2);
+    EXPECT_EQ(left, menu.a.x) << "drawn where it now is";
+  }
   EXPECT_TRUE(allLetter('A'));
 }
 
