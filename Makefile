@@ -40,7 +40,12 @@ FUZZTIME ?= 30
 fuzz:
 	CXX=clang++ $(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF >/dev/null
 	$(CMAKE) --build build-fuzz -j $(JOBS) --target fuzzers
-	@for f in build-fuzz/bin/*_fuzz; do [ -x "$$f" ] && "$$f" -max_total_time=$(FUZZTIME); done; true
+	@# Each target starts from its seeds; what it finds stays in build-fuzz/.
+	@for f in build-fuzz/bin/*_fuzz; do \
+	  n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n; \
+	  "$$f" -max_total_time=$(FUZZTIME) -timeout=10 -artifact_prefix=build-fuzz/ \
+	    build-fuzz/corpus/$$n fuzz/corpus/$$n || exit 1; \
+	done
 
 # `make install` installs what `make` built and never builds, so that
 # `sudo make install` leaves no files of root's in the build tree. DESTDIR

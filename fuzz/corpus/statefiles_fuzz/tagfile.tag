@@ -1,0 +1,4 @@
+; Morning read
+NETMAIL
+Fido.Ger ; the German echo
+UNKNOWN.AREA
