@@ -536,6 +536,19 @@ TEST_F(LifetimeE2E, WindowsFollowTheTerminalSize) {
   ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
 }
 
+TEST_F(LifetimeE2E, UnderTheTooSmallNoticeKeysWaitAndAltXEnds) {
+  start();
+  ASSERT_TRUE(session->waitForText("Description")) << session->capture();
+  session->tmux({"resize-window", "-t", "kv", "-x", "70", "-y", "20"});
+  ASSERT_TRUE(session->waitForText("too small (70x20)")) << session->capture();
+  session->sendKeys({"C-q"});  // would quit the area list: here it only waits
+  ::usleep(300000);
+  EXPECT_EQ(session->capture().find("EXIT="), std::string::npos) << session->capture();
+  session->sendKeys({"M-x"});
+  ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
+  EXPECT_EQ(session->format("#{alternate_on}"), "0");
+}
+
 TEST_F(LifetimeE2E, CommandLineSizeStaysWhenTheTerminalResizes) {
   start("", "", 80, 25, "-sw 80 -sh 25");
   ASSERT_TRUE(session->waitForText("Description")) << session->capture();
