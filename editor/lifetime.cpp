@@ -24,6 +24,7 @@
 #include "editor/config/arealist/scanbox.h"
 #include "editor/config/semaphorepoll.h"
 #include "editor/config/settings.h"
+#include "editor/startup.h"
 #include "editor/startwindow.h"
 #include "editor/tui/keybind.h"
 #include "editor/tui/keyboard.h"
@@ -259,7 +260,13 @@ int runEditor() {
   headless = !haveTerminal();
   if (headless) {
     // Scripts and cron: only the areafile can be written without a terminal.
-    if (noInterface) return runAreafileMode();
+    if (noInterface) {
+      if (const std::string note = prepareFirstConfig(); !note.empty()) {
+        std::fprintf(stderr, "%s\n", note.c_str());
+        return 1;
+      }
+      return runAreafileMode();
+    }
     std::fputs(text(kTextNoTerminal).c_str(), stderr);
     return 1;
   }
@@ -293,6 +300,13 @@ int runEditor() {
 
   int code = exitCode;
   try {
+    // A first start without any configuration: one box that says which file
+    // to edit (kept for standard error), instead of a box for every setting
+    // an absent file lacks.
+    if (const std::string note = prepareFirstConfig(); !note.empty()) {
+      showFault(note);
+      return shutdown(1);
+    }
     switch (loadPhase()) {
       case LoadResult::Interface:
         topLevelLoop();

@@ -19,6 +19,12 @@
 // Configuration faults shown in message boxes during the run are printed
 // again to standard error when the editor ends, so they can be read and
 // mended after the boxes are gone.
+//
+// A first start that finds no configuration at all (and was not given one
+// with -c) copies the sample configuration into place, says in one message
+// box, and again on standard error, which file to edit and what in it, and
+// ends with exit code 1 before the load phase; with -w and no terminal it
+// only prints that.
 #pragma once
 
 #include <string>

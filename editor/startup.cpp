@@ -28,6 +28,9 @@ bool isPlainFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Whether -c named the configuration file of this start.
+bool configNamed = false;
+
 std::optional<std::string> environment(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
@@ -121,6 +124,24 @@ std::string defaultConfigPath(const std::string& programDir) {
   return programDir + "/korved.cfg";
 }
 
+std::string prepareFirstConfig(const std::string& configPath, const std::string& pristine, bool named) {
+  if (named || isPlainFile(configPath)) return {};
+  const std::size_t slash = configPath.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : configPath.substr(0, std::max<std::size_t>(slash, 1));
+  const std::string name = slash == std::string::npos ? configPath : configPath.substr(slash + 1);
+  const std::string sample = pristine.empty() ? "" : lngio::findPlainFile(pristine, kSampleConfigName);
+  const std::string what =
+      "your name (UserName), your address (Address) and your message areas (AreaDef). The areas can "
+      "also be read from your tosser's configuration with AreaFile";
+  if (!sample.empty() && lngio::copyNewFile(sample, dir, name))
+    return "No configuration was found, so a sample was copied to\n" + configPath +
+           "\nEdit it before the next start: " + what + ", as its comments show.";
+  return "No configuration was found. Write one at\n" + configPath + "\nwith " + what +
+         " (see korved.sample.cfg in share/korvane of an installation).";
+}
+
+std::string prepareFirstConfig() { return prepareFirstConfig(configPath, pristineDir, configNamed); }
+
 void copyMissingFiles(const std::string& programDir, const std::string& pristine) {
   if (pristine.empty()) return;
   for (const char* name : kCopiedFiles) {
@@ -150,12 +171,14 @@ std::optional<int> startUp(int argc, char** argv) {
   programDir = chooseProgramDir(in);
 
   CommandLineOptions options;
-  options.configPath = defaultConfigPath(programDir);
+  const std::string defaultConfig = defaultConfigPath(programDir);
+  options.configPath = defaultConfig;
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (parseCommandLine(args, options) == CommandLineResult::Usage) {
     std::fputs(usageText(options.configPath).c_str(), stdout);
     return kUsageExitCode;
   }
+  configNamed = options.configPath != defaultConfig;
   configPath = options.configPath;
   if (options.screenWidthGiven) screenWidth = options.screenWidth;
   if (options.screenHeightGiven) screenHeight = options.screenHeight;

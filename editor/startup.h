@@ -45,8 +45,16 @@ std::string executableDir(const char* argv0);
 
 // The program's own files that a program directory lacking them gets from
 // the pristine copies (the language file has rules of its own: it is looked
-// for in the current directory first).
-inline constexpr const char* kCopiedFiles[] = {"readmaps.dat", "writmaps.dat"};
+// for in the current directory first): help, key definitions, the message
+// template and the charset maps. A file the pristine directory lacks is
+// skipped.
+inline constexpr const char* kCopiedFiles[] = {"korved.hlp", "zephkeys.cfg", "korved.tpl", "readmaps.dat",
+                                               "writmaps.dat"};
+
+// The commented sample configuration among the pristine files. It is not
+// called korved.cfg, so that a build tree's korved never reads it as its
+// configuration.
+inline constexpr const char* kSampleConfigName = "korved.sample.cfg";
 
 // Copies each of kCopiedFiles that programDir lacks (in any case) from the
 // pristine directory, never replacing a file; nothing when pristine is empty.
@@ -55,6 +63,17 @@ void copyMissingFiles(const std::string& programDir, const std::string& pristine
 // "korved.cfg" when a plain file of that name is in the current directory,
 // else "<programDir>/korved.cfg".
 std::string defaultConfigPath(const std::string& programDir);
+
+// The first start without a configuration: when the file configPath is
+// missing and -c did not name it (named false), copies the sample from the
+// pristine directory to configPath, never replacing a file. Returns what the
+// user is to do (which file to edit, and what in it), for one message box
+// and standard error; empty when there is a configuration or it was named.
+std::string prepareFirstConfig(const std::string& configPath, const std::string& pristine, bool named);
+
+// prepareFirstConfig for this start: the configuration and pristine
+// directory startUp chose, and whether -c named the file.
+std::string prepareFirstConfig();
 
 // Runs the start-up. Returns an exit code when the program must end now
 // (usage text: 255), nothing when it goes on. Language file failures end the

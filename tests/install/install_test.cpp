@@ -62,8 +62,8 @@ TEST_F(MakeInstall, InstallsExactlyTheProgramsDataManPagesAndDocumentsAndUninsta
       "usr/bin/korved",
       "usr/bin/kvmsg",
       "usr/bin/kvnc",
-      "usr/share/korvane/korved.cfg",
       "usr/share/korvane/korved.lng",
+      "usr/share/korvane/korved.sample.cfg",
       "usr/share/korvane/readmaps.dat",
       "usr/share/korvane/writmaps.dat",
       "usr/share/korvane/zephkeys.cfg",
@@ -80,7 +80,7 @@ TEST_F(MakeInstall, InstallsExactlyTheProgramsDataManPagesAndDocumentsAndUninsta
 
   for (const char* program : {"korved", "kvnc", "kvmsg"})
     EXPECT_EQ(::access((dest_ / "usr/bin" / program).c_str(), X_OK), 0) << program;
-  EXPECT_EQ(e2e::slurp(dest_ / "usr/share/korvane/korved.cfg"), e2e::slurp(kSource / "data/korved.cfg"));
+  EXPECT_EQ(e2e::slurp(dest_ / "usr/share/korvane/korved.sample.cfg"), e2e::slurp(kSource / "data/korved.cfg"));
 
   // Someone else's file in the same directories stays.
   fs::create_directories(dest_ / "usr/share/doc/other");
