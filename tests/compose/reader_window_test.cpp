@@ -484,8 +484,12 @@ TEST_F(ReaderWindowTest, NewScreenSizeWrapsAgainAndKeepsTheTopTextLine) {
     EXPECT_EQ(rowText(0, kFirstText, s.w).rfind("Line 10:", 0), 0u);
     // The last text row is the one above the status line; it shows text.
     EXPECT_NE(rowText(0, s.h - 2, s.w).find("word"), std::string::npos);
-    if (s.w == 132) EXPECT_LT(r.lines().size(), rows80) << "the lines no longer wrap";
-    if (s.w == 80) EXPECT_EQ(r.lines().size(), rows80);
+    if (s.w == 132) {
+      EXPECT_LT(r.lines().size(), rows80) << "the lines no longer wrap";
+    }
+    if (s.w == 80) {
+      EXPECT_EQ(r.lines().size(), rows80);
+    }
   }
   // From the second row of a wrapped line, the top stays on that line.
   ASSERT_TRUE(tui::resizeScreen(80, 25));
