@@ -147,6 +147,13 @@ bool StagedFile::placeAlways(std::string_view target) {
   return true;
 }
 
+std::string stagedPrefixFor(std::string_view name) {
+  std::string prefix = ".";
+  prefix += name;
+  prefix += '.';
+  return prefix;
+}
+
 void removeStaleStagedFiles(std::string_view dir, std::string_view prefix, long maxAgeSeconds) {
   const std::time_t before = std::time(nullptr) - maxAgeSeconds;
   std::string pattern(prefix);
@@ -163,13 +170,10 @@ void removeStaleStagedFiles(std::string_view dir, std::string_view prefix, long 
 
 ReplaceFile::ReplaceFile(std::string_view path) : target_(resolvePath(path)) {
   if (target_.empty()) return;
-  std::string prefix = ".";
-  prefix += fileNamePart(target_);
-  prefix += '.';
   struct stat st;
   const unsigned mode =
       ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : creationMode(0666);
-  staged_ = std::make_unique<StagedFile>(dirPart(target_), prefix, mode);
+  staged_ = std::make_unique<StagedFile>(dirPart(target_), stagedPrefixFor(fileNamePart(target_)), mode);
 }
 
 ReplaceFile::~ReplaceFile() = default;

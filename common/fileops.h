@@ -67,6 +67,10 @@ class StagedFile {
   bool placed_ = false;
 };
 
+// The StagedFile prefix for a file that replaces or becomes name: ".name.",
+// hidden, and telling in a listing whose temporary file it is.
+std::string stagedPrefixFor(std::string_view name);
+
 // Removes the temporary files of StagedFile(dir, prefix) that were last
 // written more than maxAgeSeconds ago: those of writers killed part-way.
 // A writer still at work changes its file all the time, so an age of

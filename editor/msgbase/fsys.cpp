@@ -85,10 +85,7 @@ bool removeFile(const std::string& path) { return ::removeFile(resolve(path)); }
 
 bool createWhole(const std::string& path, std::span<const std::uint8_t> bytes) {
   const std::string target = resolve(path);
-  std::string prefix = ".";
-  prefix += fileNamePart(target);
-  prefix += '.';
-  StagedFile staged(dirPart(target), prefix, creationMode(0644));
+  StagedFile staged(dirPart(target), stagedPrefixFor(fileNamePart(target)), creationMode(0644));
   return staged.isOpen() && staged.file().write(bytes) && staged.placeNew(target);
 }
 

@@ -1,5 +1,8 @@
 #include "editor/tui/language_io.h"
 
+#include "common/dirutil.h"
+#include "common/fileio.h"
+#include "common/fileops.h"
 #include "common/pathres.h"
 
 #include <fcntl.h>
@@ -8,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 namespace lngio {
@@ -85,53 +89,23 @@ std::string currentDirectory() {
   return buf.data();
 }
 
-namespace {
-
-// mkdir -p, splitting at '/'.
-bool makeDirectories(const std::string& dir) {
-  struct stat st {};
-  if (dir.empty() || (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return !dir.empty();
-  for (std::size_t i = 1; i <= dir.size(); ++i) {
-    if (i < dir.size() && dir[i] != '/') continue;
-    const std::string part = dir.substr(0, i);
-    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-  }
-  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
-
 bool copyNewFile(const std::string& source, const std::string& dir, const std::string& name) {
-  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  File in = File::openRaw(source, O_RDONLY | O_NOCTTY);
   struct stat st {};
-  if (!in || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (!makeDirectories(dir)) return false;
-
-  std::string tmp = dir + "/." + name + ".XXXXXX";
-  Fd out(::mkostemp(tmp.data(), O_CLOEXEC));
-  if (!out) return false;
-  bool ok = ::fchmod(out.get(), 0644) == 0;
-  std::vector<char> buf(65536);
-  off_t at = 0;
-  while (ok) {
-    const ssize_t got = readSome(in.get(), buf.data(), buf.size());
+  if (!in || ::fstat(in.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!_dir_create(dir)) return false;
+  // Written whole under a hidden name, then given its name without ever
+  // replacing a file another start may have put there meanwhile.
+  StagedFile out(dir, stagedPrefixFor(name), 0644);
+  if (!out.isOpen()) return false;
+  std::vector<std::uint8_t> buf(65536);
+  for (;;) {
+    const std::ptrdiff_t got = in.read(buf);
+    if (got < 0) return false;
     if (got == 0) break;
-    ok = got > 0 && writeAt(out.get(), buf.data(), static_cast<std::size_t>(got), at);
-    at += got;
+    if (!out.file().write(std::span(buf).first(static_cast<std::size_t>(got)))) return false;
   }
-  ok = ok && ::fsync(out.get()) == 0;
-  out = Fd();
-  const std::string target = dir + "/" + name;
-  // Never replace a file another start may have put there meanwhile.
-  if (ok && ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-    // File systems without the flag: a hard link fails just the same when
-    // the target exists.
-    ok = (errno == EINVAL || errno == ENOSYS) && ::link(tmp.c_str(), target.c_str()) == 0;
-    ::unlink(tmp.c_str());
-  } else if (!ok) {
-    ::unlink(tmp.c_str());
-  }
-  return ok;
+  return out.placeNew(joinPath(dir, name));
 }
 
 }  // namespace lngio
