@@ -144,6 +144,31 @@ bool File::truncate(std::int64_t length) {
 
 bool File::sync() { return ::fsync(fd_) == 0; }
 
+namespace {
+
+const char* fileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
+}
+
+}  // namespace
+
+File openRegularFile(std::string_view path, const char*& notRegular) {
+  notRegular = nullptr;
+  File f = File::open(path, O_RDONLY | O_NONBLOCK);
+  struct stat st;
+  if (!f || ::fstat(f.fd(), &st) != 0) return File();
+  if (!S_ISREG(st.st_mode)) {
+    notRegular = fileKind(st.st_mode);
+    return File();
+  }
+  ::fcntl(f.fd(), F_SETFL, ::fcntl(f.fd(), F_GETFL) & ~O_NONBLOCK);
+  return f;
+}
+
 bool readWholeFile(std::string_view path, std::string& out) {
   File f = File::open(path, O_RDONLY);
   if (!f) return false;

@@ -63,5 +63,12 @@ class File {
   int fd_ = -1;
 };
 
+// Opens path (case resolved) for reading when it names a regular file. A
+// FIFO does not block the open, and a device (which may never end), pipe,
+// socket or directory is refused: the File is then closed and notRegular
+// names what it is ("a device", ...). After a failed open notRegular is
+// null and errno tells why.
+File openRegularFile(std::string_view path, const char*& notRegular);
+
 // Reads the whole file at path (case resolved); false on any failure.
 bool readWholeFile(std::string_view path, std::string& out);

@@ -225,15 +225,6 @@ class KvnWriter {
   std::string buf_;
 };
 
-// What a name that is no regular file names, for the message.
-const char* file_kind(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISFIFO(mode)) return "a pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "something else";
-}
-
 // Adds the entries of one line to both indexes.
 void index_line(const NodeLine& nl, std::uint16_t list, std::int64_t line_offset, IX_DESC& nodes,
                 IX_DESC& users, const std::string& nodes_path, const std::string& users_path) {
@@ -280,24 +271,15 @@ bool compile_one(const _config& cfg, int list, Indexes& ix, KvnWriter& kvn, std:
     std::fprintf(out, "Error opening nodelist %s: no file matches.\n", def.name.c_str());
     return false;
   }
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; only a regular
-  // file is read at all (a device such as /dev/zero never ends).
-  File file = File::open(def.file, O_RDONLY | O_NONBLOCK);
+  // Only a regular file is read at all: a device such as /dev/zero never
+  // ends, and a FIFO would wait for a writer.
+  const char* notRegular = nullptr;
+  File file = openRegularFile(def.file, notRegular);
   if (!file) {
-    std::fprintf(out, "Error opening nodelist %s: %s.\n", def.file.c_str(), std::strerror(errno));
+    std::fprintf(out, "Error opening nodelist %s: %s.\n", def.file.c_str(),
+                 notRegular ? (std::string(notRegular) + ", not a regular file").c_str() : std::strerror(errno));
     return false;
   }
-  struct stat st;
-  if (::fstat(file.fd(), &st) != 0) {
-    std::fprintf(out, "Error opening nodelist %s: %s.\n", def.file.c_str(), std::strerror(errno));
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    std::fprintf(out, "Error opening nodelist %s: %s, not a regular file.\n", def.file.c_str(),
-                 file_kind(st.st_mode));
-    return false;
-  }
-  ::fcntl(file.fd(), F_SETFL, ::fcntl(file.fd(), F_GETFL) & ~O_NONBLOCK);
   const std::int64_t size = file.size();
   TextReader in(std::move(file), kNodelistLineMax);
   int shown = -1;

@@ -1,12 +1,11 @@
 #include "kvnc/config.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/dirutil.h"
+#include "common/fileio.h"
 #include "common/filutil.h"
 #include "common/pathres.h"
 #include "common/strutil.h"
@@ -78,13 +77,14 @@ std::string resolve_nodelist(std::string_view name, int yday) {
 int read_config(std::string_view path, _config& cfg, int yday, std::FILE* out) {
   // A device or a pipe named as the configuration would be read for ever
   // (or block the open); only a regular file is a configuration.
-  struct stat st {};
-  if (::stat(resolvePath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  const char* notRegular = nullptr;
+  File file = openRegularFile(path, notRegular);
+  if (notRegular != nullptr) {
     std::fprintf(out, "Error opening configuration %.*s: not a regular file.\n", static_cast<int>(path.size()),
                  path.data());
     return -1;
   }
-  TextReader in(path, kLineMax);
+  TextReader in(std::move(file), kLineMax);
   if (!in.isOpen()) {
     std::fprintf(out, "Error opening configuration %.*s.\n", static_cast<int>(path.size()),
                  path.data());
