@@ -10,6 +10,8 @@
 #include <ctime>
 #include <vector>
 
+#include "common/pathres.h"
+#include "common/strutil.h"
 #include "editor/cmdline.h"
 #include "editor/outofmemory.h"
 #include "editor/tui/language.h"
@@ -126,9 +128,9 @@ std::string defaultConfigPath(const std::string& programDir) {
 
 std::string prepareFirstConfig(const std::string& configPath, const std::string& pristine, bool named) {
   if (named || isPlainFile(configPath)) return {};
-  const std::size_t slash = configPath.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : configPath.substr(0, std::max<std::size_t>(slash, 1));
-  const std::string name = slash == std::string::npos ? configPath : configPath.substr(slash + 1);
+  const std::string parent = dirPart(configPath);
+  const std::string dir = parent.empty() ? "." : parent;
+  const std::string name(fileNamePart(configPath));
   const std::string sample = pristine.empty() ? "" : lngio::findPlainFile(pristine, kSampleConfigName);
   const std::string what =
       "your name (UserName), your address (Address) and your message areas (AreaDef). The areas can "
