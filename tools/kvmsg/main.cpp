@@ -5,6 +5,7 @@
 //   kvmsg post BASE                      (message on standard input)
 //   kvmsg delete BASE POS
 //   kvmsg lastread BASE [--user N] [--set POS]
+//   kvmsg relink BASE [--keep-links] [--strip-re]
 //
 // Exit codes: 0 success, 1 the base reported an error, 2 bad usage.
 #include <cerrno>
@@ -23,6 +24,7 @@
 #include "editor/msgbase/ctrlline.h"
 #include "editor/msgbase/fsys.h"
 #include "editor/msgbase/hudson/hudson.h"
+#include "editor/msgbase/relink.h"
 #include "tools/kvmsg/basespec.h"
 #include "tools/kvmsg/json.h"
 #include "tools/kvmsg/post.h"
@@ -38,6 +40,7 @@ void usage() {
       "       kvmsg post BASE < message\n"
       "       kvmsg delete BASE POS\n"
       "       kvmsg lastread BASE [--user N] [--set POS]\n"
+      "       kvmsg relink BASE [--keep-links] [--strip-re]\n"
       "BASE is one of:",
       stderr);
   std::size_t n;
@@ -128,6 +131,8 @@ struct Args {
   bool json = false;
   std::optional<std::uint32_t> user;
   std::optional<std::int32_t> set;
+  bool keepLinks = false;
+  bool stripRe = false;
   std::vector<std::string> words;  // BASE and POS
 };
 
@@ -188,6 +193,22 @@ int cmdShow(MsgBase& b, const Args& a, int format, std::int32_t pos) {
   return kOk;
 }
 
+// Rebuilds the reply links and says how many headers changed; messages that
+// could not be read or written make the exit code 1.
+int cmdRelink(MsgBase& b, const Args& a, int format) {
+  RelinkOptions opt;
+  opt.clearLinks = !a.keepLinks;
+  opt.stripPrefixes = a.stripRe;
+  const RelinkResult r = relinkReplies(b, format, opt);
+  std::printf("%d messages, %d headers rewritten\n", b.msgCount(), r.rewritten);
+  if (r.unreadable != 0)
+    std::fprintf(stderr, "kvmsg: %s: %d messages could not be read and keep their links\n",
+                 a.words[0].c_str(), r.unreadable);
+  if (r.writeFailures != 0)
+    std::fprintf(stderr, "kvmsg: %s: %d headers could not be written\n", a.words[0].c_str(), r.writeFailures);
+  return r.ok() ? kOk : baseError(a.words[0], r.lastError);
+}
+
 // Reads and checks the message to post before the base is touched, so a
 // refused post leaves nothing behind, not even a new empty base.
 std::optional<std::string> readPost(MsgRecord& rec) {
@@ -219,6 +240,10 @@ Args parseArgs(int argc, char** argv, std::optional<std::string>& err) {
     const std::string w = argv[i];
     if (w == "--json") {
       a.json = true;
+    } else if (w == "--keep-links") {
+      a.keepLinks = true;
+    } else if (w == "--strip-re") {
+      a.stripRe = true;
     } else if (w == "--user") {
       std::uint32_t v;
       if (i + 1 >= argc || !parseUser(argv[i + 1], v)) {
@@ -256,19 +281,20 @@ int run(int argc, char** argv) {
   struct Shape {
     const char* name;
     std::size_t words;
-    bool json, user, set;
+    bool json, user, set, relink;
   };
   static constexpr Shape kShapes[] = {
-      {"list", 1, true, false, false},    {"show", 2, true, false, false},
-      {"post", 1, false, false, false},   {"delete", 2, false, false, false},
-      {"lastread", 1, false, true, true},
+      {"list", 1, true, false, false, false},    {"show", 2, true, false, false, false},
+      {"post", 1, false, false, false, false},   {"delete", 2, false, false, false, false},
+      {"lastread", 1, false, true, true, false}, {"relink", 1, false, false, false, true},
   };
   const Shape* shape = nullptr;
   for (const Shape& s : kShapes)
     if (a.command == s.name) shape = &s;
   if (!shape) return usageError("unknown command '" + a.command + "'");
   if (a.words.size() != shape->words) return usageError("wrong number of arguments for " + a.command);
-  if ((a.json && !shape->json) || (a.user && !shape->user) || (a.set && !shape->set))
+  if ((a.json && !shape->json) || (a.user && !shape->user) || (a.set && !shape->set) ||
+      ((a.keepLinks || a.stripRe) && !shape->relink))
     return usageError("option not allowed for " + a.command);
   std::int32_t pos = 0;
   if (shape->words == 2 && !parsePos(a.words[1], pos)) return usageError("POS must be a number");
@@ -310,6 +336,8 @@ int run(int argc, char** argv) {
     rc = cmdPost(*base, a, std::move(post));
   } else if (a.command == "delete") {
     if (!base->selectMsg(pos) || !base->removeMsg()) rc = baseError(a.words[0], base->lastError);
+  } else if (a.command == "relink") {
+    rc = cmdRelink(*base, a, p.format);
   } else if (a.command == "lastread") {
     if (a.set && !base->setLastRead(*a.set)) {
       rc = baseError(a.words[0], base->lastError);
