@@ -6,6 +6,7 @@
 #include "common/tokenize.h"
 #include "editor/config/arealist.h"
 #include "editor/config/fault.h"
+#include "editor/config/import/importers.h"
 #include "editor/config/keywords.h"
 #include "editor/config/kwactions.h"
 #include "editor/config/linereader.h"
@@ -14,25 +15,36 @@
 
 namespace {
 
+// An importer: reads the tosser configuration at path (expanded; a
+// directory without trailing separator for the directory formats) and adds
+// its areas. line names the import line.
+using Importer = void (*)(const std::string& path, const CfgLine& line);
+
 struct Format {
   std::uint16_t crc;
   bool directory;      // a directory: its trailing separator is stripped
-  Importer importer;   // none until the importer is registered
+  Importer importer;   // none for the include form and the description file
 };
 
-std::array<Format, 12>& formats() {
-  using namespace importformat;
-  static std::array<Format, 12> table{{
-      {kAreasBbs, false, nullptr},  {kBbtArea, true, nullptr},   {kTextTosser, false, nullptr},
-      {kDescriptions, false, nullptr}, {kWaterGate, true, nullptr}, {kFrontDoor, true, nullptr},
-      {kFMail, true, nullptr},      {kFastEcho, false, nullptr}, {kInclude, false, nullptr},
-      {kGEcho, true, nullptr},      {kSquish, false, nullptr},   {kIMail, true, nullptr},
-  }};
-  return table;
-}
+constexpr std::array<Format, 14> kFormats{{
+    {importformat::kAreasBbs, false, importAreasBbs},
+    {importformat::kBbtArea, true, importBbtArea},
+    {importformat::kTextTosser, false, importTextTosser},
+    {importformat::kDescriptions, false, nullptr},
+    {importformat::kWaterGate, true, importWaterGate},
+    {importformat::kFrontDoor, true, importFrontDoor},
+    {importformat::kFMail, true, importFMail},
+    {importformat::kFastEcho, false, importFastEcho},
+    {importformat::kInclude, false, nullptr},
+    {importformat::kGEcho, true, importGEcho},
+    {importformat::kSquish, false, importSquish},
+    {importformat::kIMail, true, importIMail},
+    {importformat::kFidoConfig, false, importFidoConfig},
+    {importformat::kCrashmail, false, importCrashmail},
+}};
 
-Format* findFormat(std::uint16_t crc) {
-  for (Format& f : formats()) {
+const Format* findFormat(std::uint16_t crc) {
+  for (const Format& f : kFormats) {
     if (f.crc == crc) return &f;
   }
   return nullptr;
@@ -40,8 +52,13 @@ Format* findFormat(std::uint16_t crc) {
 
 }  // namespace
 
-void registerImporter(std::uint16_t format, Importer importer) {
-  if (Format* f = findFormat(format)) f->importer = importer;
+std::span<const std::uint16_t> importFormats() {
+  static const auto words = [] {
+    std::array<std::uint16_t, kFormats.size()> w{};
+    for (std::size_t i = 0; i < kFormats.size(); ++i) w[i] = kFormats[i].crc;
+    return w;
+  }();
+  return words;
 }
 
 void readAreaDescriptions(const std::string& path) {
@@ -74,9 +91,7 @@ void importKeyword(const CfgLine& line) {
     readConfigFile(path);
   } else if (format->crc == importformat::kDescriptions) {
     readAreaDescriptions(path);
-  } else if (format->importer != nullptr) {
-    format->importer(path, line);
   } else {
-    showFaultText(127, {line.file, fields[0], line.number});
+    format->importer(path, line);
   }
 }

@@ -1,10 +1,9 @@
 // The import keyword's formats. The include form and the area description
-// file are read here; the tosser importers plug in through registerImporter
-// and until one is registered its format word is reported as not available
-// (the line is skipped, nothing else changes).
+// file are read here; the tosser importers live in editor/config/import/.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "editor/config/cfgline.h"
@@ -23,16 +22,12 @@ inline constexpr std::uint16_t kInclude = 0xC26A;      // a configuration file
 inline constexpr std::uint16_t kGEcho = 0xCCDA;        // directory
 inline constexpr std::uint16_t kSquish = 0xD765;       // Squish configuration file
 inline constexpr std::uint16_t kIMail = 0xEB83;        // directory
+inline constexpr std::uint16_t kFidoConfig = 0xD643;   // "Husky": fidoconfig file (hpt)
+inline constexpr std::uint16_t kCrashmail = 0xA50A;    // "CrashMail": crashmail configuration
 }  // namespace importformat
 
-// An importer: reads the tosser configuration at path (expanded; a
-// directory without trailing separator for the directory formats) and
-// adds its areas with addArea. line names the import line for messages.
-using Importer = void (*)(const std::string& path, const CfgLine& line);
-
-// Makes importer handle format (one of the tosser formats above); a later
-// registration replaces an earlier one.
-void registerImporter(std::uint16_t format, Importer importer);
+// The format words of the import keyword, in table order.
+std::span<const std::uint16_t> importFormats();
 
 // Reads an area description file: each line "TAG description" gives an
 // existing area of that tag (ignoring case) its description; comment lines

@@ -34,9 +34,7 @@ void macroFile(const CfgLine& line) {
 void addAddress(const CfgLine& line) {
   address a{};
   setaddress(a, line.args);
-  // The first address is the default for every part later addresses leave out.
-  if (config().addresses.empty()) mainaka = a.this_aka;
-  config().addresses.push_back(a);
+  addOwnAddress(a);
 }
 
 void areaSort(const CfgLine& line) {

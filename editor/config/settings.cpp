@@ -19,3 +19,9 @@ void resetConfig() {
   setHeaderMonthNames(c.monthNames);
   c.macroFile = programDir.empty() ? std::string("zephkeys.cfg") : programDir + "/zephkeys.cfg";
 }
+
+void addOwnAddress(const address& a) {
+  Config& c = instance();
+  if (c.addresses.empty()) mainaka = a.this_aka;
+  c.addresses.push_back(a);
+}

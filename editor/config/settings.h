@@ -203,3 +203,7 @@ Config& config();
 // Puts every default back: data directory and macro file follow programDir
 // as it is now.
 void resetConfig();
+
+// Appends a to the address list; the first address becomes mainaka, the
+// default for every part later addresses leave out.
+void addOwnAddress(const address& a);

@@ -143,17 +143,16 @@ TEST_F(AreaLinesTest, IgnoredAndDescribedAreas) {
   EXPECT_EQ(area(1).description, "Dev");  // empty descriptions change nothing
 }
 
-TEST_F(AreaLinesTest, TosserImportsAreReportedUntilTheirImporterExists) {
+TEST_F(AreaLinesTest, TosserImportsReadTheirFileAndBadImportLinesAreReported) {
   const std::string f = (dir() / "korved.cfg").string();
+  const std::string missing = (dir() / "squish.cfg").string();
   const std::string err = readCfg(
-      "AreaFile Squish /etc/squish.cfg\n"
-      "AreaFile FrontDoor /fd/\n"
+      "AreaFile Squish " + missing + "\n"
       "AreaFile Maximus /x\n"
       "AreaFile Squish\n");
-  EXPECT_EQ(err, f + ": the importer for Squish is not available yet; line 1 is skipped.\n" +
-                     f + ": the importer for FrontDoor is not available yet; line 2 is skipped.\n" +
-                     f + ": invalid value Maximus in line 3.\n" +
-                     f + ", line 4: wrong number of fields.\n");
+  EXPECT_EQ(err, "Cannot read the file " + missing + ".\n" +
+                     f + ": invalid value Maximus in line 2.\n" +
+                     f + ", line 3: wrong number of fields.\n");
 }
 
 }  // namespace
