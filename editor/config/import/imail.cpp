@@ -15,6 +15,7 @@ namespace {
 constexpr int kTextRevision = 131;
 constexpr std::size_t kDirSize = 80;
 constexpr std::size_t kAddressSize = 8;
+constexpr std::size_t kAddressCount = 32;  // the akas IMail keeps
 
 // Where a layout keeps its fields.
 struct Layout {
@@ -90,8 +91,7 @@ void importIMail(const std::string& dir, const CfgLine&) {
   const Layout* layout = layoutOf(cfg, hasNew);
   if (layout == nullptr) return showFaultText(kTextRevision, {});
   cfg.resize(std::min(cfg.size(), layout->configSize));
-  const Tables t{cfg, layout, tosser::fieldText(cfg, layout->hudsonDir, kDirSize),
-                 (layout->netmailDir - layout->addresses) / kAddressSize};
+  const Tables t{cfg, layout, tosser::fieldText(cfg, layout->hudsonDir, kDirSize), kAddressCount};
   tosser::addNetmailArea("IMAIL Netmail Area", tosser::fieldText(cfg, layout->netmailDir, kDirSize),
                          tosser::tableAddress(cfg, layout->addresses, kAddressSize, t.addressCount, 1), 0, true);
 
