@@ -77,11 +77,15 @@ std::string substitute(const Reading& r, std::string_view text) {
 }
 
 // The line without its comment: the comment character at the start, or
-// standing between blanks (or at the end after a blank).
+// standing between blanks (or at the end after a blank) outside double
+// quotes, so a quoted description keeps it.
 std::string_view cutComment(std::string_view line, char c) {
   line = skipSpaces(line);
   if (!line.empty() && line.front() == c) return {};
+  bool quoted = false;
   for (std::size_t i = 1; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (quoted) continue;
     const bool blankBefore = isSpaceAscii(line[i - 1]);
     const bool blankAfter = i + 1 == line.size() || isSpaceAscii(line[i + 1]);
     if (line[i] == c && blankBefore && blankAfter) return trimRight(line.substr(0, i));
