@@ -61,3 +61,15 @@ int user_comp(const EntryView& a, const EntryView& b) {
   }
   return bytes_comp(a.data, b.data, kNodeIdxAddrSize);
 }
+
+std::string turn_name(std::string_view name) {
+  const std::size_t b = name.find_first_not_of(' ');
+  if (b == std::string_view::npos) return "";
+  name = name.substr(b, name.find_last_not_of(' ') - b + 1);
+  const std::size_t last = name.rfind(' ');
+  if (last == std::string_view::npos) return std::string(name);
+  std::string out(name.substr(last + 1));
+  out += ", ";
+  out += name.substr(0, last);
+  return out;
+}

@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "bp/bplus.h"
 
@@ -45,3 +47,9 @@ int addr_comp(const EntryView& a, const EntryView& b);
 // userlist.kvi order: the names without regard to (ASCII) case over the
 // length of the shorter one; when equal, the first 8 data bytes bytewise.
 int user_comp(const EntryView& a, const EntryView& b);
+
+// The sysop name turned around for the user index: the word after the last
+// blank, ", ", then the words before it ("John Q Public" gives
+// "Public, John Q"). A name without blank stays as it is. Blanks at either
+// end are dropped first. The lookup turns a typed name the same way.
+std::string turn_name(std::string_view name);

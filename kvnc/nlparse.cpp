@@ -120,15 +120,3 @@ bool parse_line(std::string_view line, int type, std::int16_t list_zone, aka& cu
       return parse_nodelist(f, keyword, cur, out);
   }
 }
-
-std::string turn_name(std::string_view name) {
-  const std::size_t b = name.find_first_not_of(' ');
-  if (b == std::string_view::npos) return "";
-  name = name.substr(b, name.find_last_not_of(' ') - b + 1);
-  const std::size_t last = name.rfind(' ');
-  if (last == std::string_view::npos) return std::string(name);
-  std::string out(name.substr(last + 1));
-  out += ", ";
-  out += name.substr(0, last);
-  return out;
-}

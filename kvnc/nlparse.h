@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "bp/nodeidx.h"  // turn_name
 #include "common/addrmisc.h"
 
 // What one line gives for the indexes.
@@ -25,9 +26,3 @@ struct NodeLine {
 // zone and both a system and a sysop name.
 bool parse_line(std::string_view line, int type, std::int16_t list_zone, aka& cur,
                 NodeLine& out);
-
-// The sysop name turned around for the user index: the word after the last
-// blank, ", ", then the words before it ("John Q Public" gives
-// "Public, John Q"). A name without blank stays as it is. Blanks at either
-// end are dropped first.
-std::string turn_name(std::string_view name);
