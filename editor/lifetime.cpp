@@ -26,6 +26,7 @@
 #include "editor/config/settings.h"
 #include "editor/startup.h"
 #include "editor/startwindow.h"
+#include "editor/tui/help.h"
 #include "editor/tui/keybind.h"
 #include "editor/tui/keyboard.h"
 #include "editor/tui/keyfile.h"
@@ -309,6 +310,9 @@ int runEditor() {
     }
     switch (loadPhase()) {
       case LoadResult::Interface:
+        // Help lives with the editor's other files; the pristine copy
+        // stands in when the data directory lacks one.
+        tui::setHelpDirectories({config().dataDir, pristineDir});
         topLevelLoop();
         code = exitCode;
         break;

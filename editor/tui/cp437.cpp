@@ -67,7 +67,8 @@ const Utf8Table& table() {
   return t;
 }
 
-// Length of the UTF-8 sequence at text[i] and its code point; 0 when invalid.
+}  // namespace
+
 std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& u) {
   const std::uint8_t c = static_cast<std::uint8_t>(text[i]);
   std::size_t n;
@@ -88,8 +89,6 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& u) {
     return 0;
   return n;
 }
-
-}  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t b) {
   if (b < 0x20) return kLow[b];

@@ -33,6 +33,10 @@ void appendUtf8(std::string& out, char32_t u);
 // bytes already, as DOS files are).
 std::string utf8ToCp437(std::string_view text);
 
+// Length of the UTF-8 sequence at text[i] (i < text.size()) and its code
+// point in u; 0 when it is not valid UTF-8.
+std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& u);
+
 // True when text is valid UTF-8.
 bool isValidUtf8(std::string_view text);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/tui/group.h"
+#include "editor/tui/help.h"
 #include "editor/tui/inputline.h"
 #include "editor/tui/keynames.h"
 #include "editor/tui/msgbox.h"
@@ -46,6 +47,7 @@ bool inputBox(std::string_view title, std::string& buffer, std::int32_t maxLengt
   std::int32_t result = dialog.execute();
   while (result == CmdHelp) {
     if (helpHandler()) helpHandler()(helpTopic);
+    else showHelp(helpTopic);
     result = dialog.execute();
   }
   if (result != CmdOk) return false;

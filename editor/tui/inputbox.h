@@ -22,8 +22,8 @@ constexpr std::int32_t kInputBoxMaxField = 60;
 bool inputBox(std::string_view title, std::string& buffer, std::int32_t maxLength, TSTRLIST* history,
               int helpTopic);
 
-// Shows a help topic; installed by the help viewer (until then F1 in an
-// input box only asks again).
+// Replaces the help window (showHelp) for F1 in input boxes; tests use it to
+// see which topic was asked for. No handler: the help window.
 void setHelpHandler(std::function<void(int topic)> handler);
 
 }  // namespace tui

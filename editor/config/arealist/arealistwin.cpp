@@ -9,6 +9,7 @@
 #include "editor/config/arealist/scanbox.h"
 #include "editor/config/tagfile.h"
 #include "editor/tui/frame.h"
+#include "editor/tui/help.h"
 #include "editor/tui/inputbox.h"
 #include "editor/tui/keybind.h"
 #include "editor/tui/language.h"
@@ -34,7 +35,6 @@ constexpr std::uint32_t kBorderStyle = 19;
 constexpr int kTextQuit = 54;
 constexpr int kTextStatus = 62;
 constexpr int kTextNotYet = 6;
-constexpr int kTextNoHelp = 7;
 constexpr int kTextEmptySlot = 235;
 constexpr int kTextDescription = 236;
 constexpr int kTextTagPattern = 237;
@@ -275,7 +275,7 @@ std::int32_t AreaListWindow::command(std::uint16_t code) {
 
 void AreaListWindow::key(int code) {
   if (code == kKeyF1) {
-    tui::messageBox(text(kTextNoHelp));
+    tui::showHelp(tui::kHelpAreaList);
     return;
   }
   if (code == kKeyBackspace) {
