@@ -169,11 +169,12 @@ TEST_F(RecordImport, FMail) {
       .append(fmailRecord("FM.HUD", "", 1, "", 9, "", 500, 0))
       .append(fmailRecord("FM.NONE", "no base", 0, "", 0, "", 0, 0))
       .append(fmailRecord("FM.ZERO", "", 0, "/fm/x", 0, "", 0, 1 << 26))
+      .append(fmailRecord("", "an empty slot names no area", 0, "/fm/empty", 0, "", 0, 0))
       .append(fmailRecord("FM.BIG", "", 0, "", 201, "", 0, 0));
   put("FMAIL.AR", ar);
   // The file is found whatever the case of its name; the message names it
   // as the importer asked for it.
-  EXPECT_EQ(import("FMail"), file("fmail.ar") + ": invalid value 201 in line 5.\n");
+  EXPECT_EQ(import("FMail"), file("fmail.ar") + ": invalid value 201 in line 6.\n");
   EXPECT_EQ(describeAll(), (std::vector<std::string>{
                                "NETMAIL|FMail Netmail Area|/fm/net|0|0|21|2:5020/1|",
                                "FM.JAM|FMail jam|/fm/jam/a|0|C|13|2:5020/1.5|FM origin",

@@ -121,6 +121,8 @@ address tableAddress(Bytes data, std::size_t off, std::size_t entrySize, std::si
 }
 
 bool addImportedArea(AreaRecord area, const Source& from) {
+  // A record without a tag (an empty slot, or damage) names no area.
+  if (area.tag.empty()) return false;
   if (area.format() == baseformat::kHudson && (area.board < 1 || area.board > kMaxBoard)) {
     showFaultText(kTextBadValue, {from.file, std::to_string(area.board), from.where});
     return false;

@@ -72,10 +72,11 @@ struct Source {
   unsigned where = 0;  // line or record number, from 1
 };
 
-// Hands an imported area to the area list: its trailing path separator is
-// stripped, an origin text gets source 2, the default settings block is
-// set. A Hudson area whose board is not 1-200 is refused with language
-// text 24 (file, board, where), like a defined one. True when added.
+// Hands an imported area to the area list: one without a tag is dropped
+// silently; the trailing path separator is stripped, an origin text gets
+// source 2, the default settings block is set. A Hudson area whose board
+// is not 1-200 is refused with language text 24 (file, board, where), like
+// a defined one. True when added.
 bool addImportedArea(AreaRecord area, const Source& from);
 
 // The tosser's netmail area "NETMAIL" (*.MSG) with its description, path,
