@@ -86,6 +86,14 @@ class MessageReader : public tui::TView, public tui::Resizable {
   void enterArea(std::size_t index);
   void renumber();
 
+  // ---- area operations (readerops.cpp)
+  // Rebuilding links, deleting, copying and moving; false for other codes.
+  bool areaOperation(std::uint16_t code);
+  void copyMoveMenu();
+  // After a command that wrote to the base: the count read again, the
+  // message at pos (or the last one) loaded, the top kept where possible.
+  void refreshAfterWrite(std::int32_t pos);
+
   // ---- drawing and scrolling (readerdraw.cpp)
   std::int32_t textRows() const { return height - 1; }
   std::int32_t textWidth() const;

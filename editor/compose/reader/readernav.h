@@ -72,6 +72,8 @@ class ReaderNav {
   std::size_t areaIndex() const { return index_; }
   std::vector<AreaRecord>& areas() { return *areas_; }
   std::span<const UserIdentity> userNames() const { return options_->identities; }
+  // How bases are opened (for other areas' bases).
+  const MsgBaseOptions& options() const { return *options_; }
 
   // The message shown, or none (empty area, or selecting failed).
   const MsgRecord* current() const { return current_.get(); }
