@@ -274,7 +274,7 @@ void LookupWindow::draw() {
       flush(width - 2 - static_cast<std::int32_t>(rs.size()), y, static_cast<std::int32_t>(rs.size()), 1);
     };
     put(0, formatted("%s, %s", e->system, e->location), formatted("%s %s", text(kTextPhone), e->phone));
-    put(height - 1, formatted("%s", e->sysop, ""), formatted("%s%s", e->baud, e->flags));
+    put(height - 1, e->sysop, formatted("%s%s", e->baud, e->flags));
   }
   setCursor(2 + static_cast<std::int32_t>(list_.text().size()), 1, tui::kCursorUnderline);
 }

@@ -7,6 +7,7 @@
 #include "editor/config/settings.h"
 #include "editor/msgbase/fido/fido.h"
 #include "editor/msgbase/list/tagset.h"
+#include "editor/nodelist/lookup.h"
 #include "editor/tui/keybind.h"
 #include "editor/tui/language.h"
 #include "editor/tui/msgbox.h"
@@ -223,6 +224,14 @@ std::int32_t MessageReader::command(std::uint16_t code) {
       return 0;
     case kTagMenu: tagMenu(); return 0;
     case kMacroMenu: tui::userMenu(nav_.area().format(), 'R'); return 0;
+    // Information only: the window starts at the person's name, which finds
+    // a point's sysop too, where the address would stop at the point's node.
+    case kSenderInfo:
+      if (hasMessage) nodelist::nodelistLookup(nav_.current()->from);
+      return 0;
+    case kRecipientInfo:
+      if (hasMessage) nodelist::nodelistLookup(nav_.current()->to);
+      return 0;
     case kRenumber: renumber(); return 0;
     default: break;
   }

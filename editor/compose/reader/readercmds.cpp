@@ -25,7 +25,6 @@ constexpr Later kLater[] = {
     {0xACF2, true},  {0x34FB, true},  {0x945A, true},  // export, view, import
     {0xE7F1, true},  {0x872B, true},  {0x1F38, true},  // re-import, uudecode
     {0xEFB2, false}, {0x16D8, false}, {0x4C76, false}, // delete files, run, shell
-    {0xAB6D, true},  {0xBD6B, true},                   // nodelist windows
     {0xFCD6, false}, {0x8576, false},                  // relink replies, Ctrl-V
 };
 

@@ -45,6 +45,8 @@ inline constexpr std::uint16_t kToggleRead = 0xCBDF;
 inline constexpr std::uint16_t kToggleTag = 0x6B95;
 inline constexpr std::uint16_t kTagMenu = 0x6FF0;
 // Tools
+inline constexpr std::uint16_t kSenderInfo = 0xAB6D;
+inline constexpr std::uint16_t kRecipientInfo = 0xBD6B;
 inline constexpr std::uint16_t kMacroMenu = 0x370A;
 inline constexpr std::uint16_t kRenumber = 0xF56D;
 // Leaving

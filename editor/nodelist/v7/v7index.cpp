@@ -1,6 +1,7 @@
 #include "editor/nodelist/v7/v7index.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 #include <unordered_set>
 
@@ -73,6 +74,8 @@ bool V7Index::readBlock(std::uint32_t n, Block& out) {
 
 bool V7Index::open(File file) {
   file_ = std::move(file);
+  cachedLeaf_ = SIZE_MAX;
+  cachedKeys_.clear();
   chain_.clear();
   place_.clear();
   const std::int64_t size = file_.size();
@@ -107,17 +110,19 @@ bool V7Index::open(File file) {
   return !chain_.empty();
 }
 
-std::vector<V7Key> V7Index::leafKeys(std::size_t leaf) {
-  std::vector<V7Key> keys;
+const std::vector<V7Key>& V7Index::leafKeys(std::size_t leaf) {
+  if (leaf == cachedLeaf_) return cachedKeys_;
+  cachedLeaf_ = leaf;
+  cachedKeys_.clear();
   Block b;
-  if (leaf >= chain_.size() || !readBlock(chain_[leaf], b) || !b.leaf) return keys;
-  for (Ref& r : b.refs) keys.push_back({std::move(r.key), r.data});
-  return keys;
+  if (leaf >= chain_.size() || !readBlock(chain_[leaf], b) || !b.leaf) return cachedKeys_;
+  for (Ref& r : b.refs) cachedKeys_.push_back({std::move(r.key), r.data});
+  return cachedKeys_;
 }
 
 std::optional<V7Spot> V7Index::scanFrom(std::size_t leaf, const V7Compare& compare) {
   for (; leaf < chain_.size(); ++leaf) {
-    const std::vector<V7Key> keys = leafKeys(leaf);
+    const std::vector<V7Key>& keys = leafKeys(leaf);
     for (std::size_t i = 0; i < keys.size(); ++i)
       if (compare(keys[i].bytes) >= 0) return V7Spot{leaf, i};
   }

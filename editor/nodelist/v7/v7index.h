@@ -65,8 +65,9 @@ class V7Index {
   bool open(File file);
 
   std::size_t leafCount() const { return chain_.size(); }
-  // The keys of a leaf of the chain (none when it cannot be read again).
-  std::vector<V7Key> leafKeys(std::size_t leaf);
+  // The keys of a leaf of the chain (none when it cannot be read again);
+  // valid until the next call.
+  const std::vector<V7Key>& leafKeys(std::size_t leaf);
   // The first key not sorting before what compare looks for; none when all
   // sort before it.
   std::optional<V7Spot> locate(const V7Compare& compare);
@@ -99,6 +100,9 @@ class V7Index {
   std::uint32_t root_ = 0;
   std::vector<std::uint32_t> chain_;
   std::unordered_map<std::uint32_t, std::size_t> place_;  // block -> chain index
+  // The leaf read last: walking reads the same leaf once per step.
+  std::size_t cachedLeaf_ = SIZE_MAX;
+  std::vector<V7Key> cachedKeys_;
 };
 
 }  // namespace nodelist

@@ -110,9 +110,9 @@ NodeEntry V7Nodelist::entry(const NodePos& p) {
   NodeEntry e;
   e.setNotAvailable();
   if (p.a < 0 || p.b < 0) return e;
-  const std::vector<V7Key> keys = index(p.byAddress).leafKeys(std::size_t(p.a));
+  const std::vector<V7Key>& keys = index(p.byAddress).leafKeys(std::size_t(p.a));
   if (std::size_t(p.b) >= keys.size()) return e;
-  const V7Key& key = keys[std::size_t(p.b)];
+  const V7Key key = keys[std::size_t(p.b)];
   if (p.byAddress) {
     const auto* k = reinterpret_cast<const std::uint8_t*>(key.bytes.data());
     auto field = [&](std::size_t at) { return at + 2 <= key.bytes.size() ? le::gets16(k + at) : std::int16_t{0}; };
