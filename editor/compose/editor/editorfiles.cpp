@@ -11,7 +11,10 @@
 #include "editor/compose/quote.h"
 #include "editor/compose/reflow.h"
 #include "editor/compose/toolfiles.h"
+#include "editor/tui/filelist.h"
 #include "editor/tui/frame.h"
+#include "editor/tui/group.h"
+#include "editor/tui/scrollbar.h"
 #include "editor/tui/inputbox.h"
 #include "editor/tui/keybind.h"
 #include "editor/tui/language.h"
@@ -100,6 +103,19 @@ void replaceAllOf(std::string& s, std::string_view what, std::string_view by) {
 }
 
 }  // namespace
+
+std::optional<std::string> pickFileFromList(const std::string& path) {
+  tui::TGroup dialog(tui::TRect(0, 0, 53, 18), tui::kCentreX | tui::kCentreY, 48, 49, 52);
+  auto* bar = dialog.add<tui::TScrollBar>(tui::TRect(50, 3, 50, 15));
+  auto* list = dialog.add<tui::TFileList>(tui::TRect(2, 2, 50, 16), path, bar);
+  dialog.selectFirst();
+  dialog.draw();
+  for (;;) {
+    const std::int32_t r = dialog.execute();
+    if (r == CmdFileChosen) return list->chosen;
+    if (r == CmdCancel) return std::nullopt;
+  }
+}
 
 bool TextEditor::importText(const std::string& path, LineList& out) {
   File f = openForReading(path);
@@ -227,10 +243,9 @@ void TextEditor::writeBlock() {
     if (!askFileName(kTextBlockPrompt, name)) return;
     const bool pattern = name.empty() || name.find_first_of("*?") != std::string::npos || isDirectory(name);
     if (!pattern) break;
-    if (!pickFile) return;
     std::string path = name.empty() ? "*" : name;
     if (isDirectory(path)) path = joinPath(path, "*");
-    const std::optional<std::string> chosen = pickFile(path);
+    const std::optional<std::string> chosen = pickFile ? pickFile(path) : pickFileFromList(path);
     if (chosen) name = *chosen;
   }
   name = replacePlaceholders(name, editorPlaceholders(area_), true);

@@ -45,6 +45,10 @@ struct EditorArea {
 // Results of edit().
 enum : std::int32_t { kEditCancelled = 0, kEditSaved = 1 };
 
+// A list of the files of path ("/tmp/*") in a centred window; the file
+// chosen with Enter, or none on Esc.
+std::optional<std::string> pickFileFromList(const std::string& path);
+
 class TextEditor : public tui::TView {
  public:
   // The most deleted lines kept for undelete.
@@ -94,7 +98,7 @@ class TextEditor : public tui::TView {
   // menu, the prompts. Defaults use the program's windows.
   std::function<void(int topic)> showHelp;
   // The file pick list for a pattern or directory ("/tmp/*"): the chosen
-  // file, or none.
+  // file, or none. Default: pickFileFromList.
   std::function<std::optional<std::string>(const std::string& path)> pickFile;
 
   // The shared clipboard and undo list (most recent first).
