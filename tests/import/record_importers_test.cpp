@@ -51,7 +51,8 @@ Image folder(const std::string& path, const std::string& title, std::uint8_t ori
 }
 
 TEST_F(RecordImport, FrontDoor) {
-  put("setup.fd", frontDoorSetup(file("sys") + "/"));
+  // Bytes after the setup record are no part of it.
+  put("setup.fd", frontDoorSetup(file("sys") + "/").append(Image(10)));
   Image folders(0);
   folders.append(folder("/fd/jam/talk", "FD.TALK", 1, 0x80000000 | 0x1000000, 1))
       .append(folder("", "Separator text", 0, 0x200, 0))

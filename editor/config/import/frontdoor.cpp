@@ -40,7 +40,8 @@ bool setupValid(tosser::Bytes s) {
 
 void importFrontDoor(const std::string& dir, const CfgLine&) {
   std::vector<std::uint8_t> setup;
-  if (!tosser::readFile(tosser::inDir(dir, "setup.fd"), setup, kSetupSize + 1)) return;
+  // Whatever may follow the setup record is not part of it.
+  if (!tosser::readFile(tosser::inDir(dir, "setup.fd"), setup, kSetupSize)) return;
   if (!setupValid(setup)) return showFaultText(kTextDamaged, {});
   const tosser::Bytes s(setup);
   const std::string hudsonDir = tosser::fieldText(s, kHudsonDir, kDirSize);
