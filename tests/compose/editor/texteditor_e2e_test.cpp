@@ -159,4 +159,25 @@ TEST_F(EditTextE2E, ExternalEditorThatCannotStartPauses) {
   EXPECT_EQ(rows, (std::vector<std::string>{"text|"}));
 }
 
+TEST_F(EditTextE2E, ChildGetsTheTerminalBackAndTheScreenReturns) {
+  // While the "editor" runs, the terminal is in its normal mode on the
+  // normal screen; afterwards Korvane's screen is back (the menu over it).
+  std::ofstream(dir_ / "ed.sh") << "#!/bin/sh\nstty -a | tr ' ;' '\\n\\n' | grep -x -- '-\\{0,1\\}icanon' > \"$2\"\n"
+                                   "printf 'child runs\\n'\nsleep 1\nprintf 'changed\\n' >> \"$1\"\n";
+  fs::permissions(dir_ / "ed.sh", fs::perms::owner_all);
+  start("text\n", {"-f", "-m", "-e", "-x", (dir_ / "ed.sh").string(), "-p", "[file] " + (dir_ / "mode").string()},
+        "child runs");
+  EXPECT_EQ(tmux_.format("#{alternate_on}"), "0");
+  ASSERT_TRUE(tmux_.waitForText("Internal editor")) << tmux_.capture();
+  EXPECT_EQ(tmux_.format("#{alternate_on}"), "1");
+  std::ifstream mode(dir_ / "mode");
+  std::string m;
+  std::getline(mode, m);
+  EXPECT_EQ(m, "icanon");
+  tmux_.sendKeys({"F2"});
+  std::vector<std::string> rows;
+  EXPECT_EQ(finish(rows), 107);
+  EXPECT_EQ(rows, (std::vector<std::string>{"text|", "changed|"}));
+}
+
 }  // namespace
