@@ -33,7 +33,22 @@ class LookupE2E : public testing::Test {
   }
   void TearDown() override {
     session.reset();
-    if (!root.empty()) fs::remove_all(root);
+    std::error_code ec;
+    if (!root.empty()) fs::remove_all(root, ec);
+  }
+  // Leaves the reader, the list and the program, so that it has written its
+  // state files before the directory goes.
+  void quit() {
+    session->sendKeys({"Escape"});
+    ASSERT_TRUE(session->waitFor([&](const std::string&) { return line(0).rfind("\u2554", 0) == 0; }))
+        << session->capture();
+    session->sendKeys({"Escape"});
+    ASSERT_TRUE(session->waitFor([&](const std::string&) { return line(1).find(" Area ") != std::string::npos; }))
+        << session->capture();
+    session->sendKeys({"Escape"});
+    ASSERT_TRUE(session->waitForText("Leave Korvane?"));
+    session->sendKeys({"y"});
+    ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
   }
 
   void start(const std::string& nodelistLine) {
@@ -108,6 +123,7 @@ TEST_F(LookupE2E, SenderWindowSearchesMovesAndCloses) {
   ASSERT_TRUE(session->waitFor([&](const std::string& s) { return s.find("Phone:") == std::string::npos; }))
       << session->capture();
   EXPECT_EQ(readerRows(), reader);
+  quit();
 }
 
 TEST_F(LookupE2E, WithoutNodelistTheReaderSaysSo) {
@@ -116,4 +132,5 @@ TEST_F(LookupE2E, WithoutNodelistTheReaderSaysSo) {
   ASSERT_TRUE(session->waitForText("No nodelist is configured.")) << session->capture();
   session->sendKeys({"Enter"});
   ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("No nodelist") == std::string::npos; }));
+  quit();
 }
