@@ -37,13 +37,27 @@ std::deque<std::unique_ptr<LINE>>& TextEditor::undoList() {
 
 TextEditor::TextEditor(const tui::TRect& r, EditorArea area, std::string workFile)
     : TView(r), area_(std::move(area)), workFile_(std::move(workFile)) {
+  layout();
+}
+
+void TextEditor::layout() {
   firstRow_ = 1;
   lastRow_ = std::max<std::int32_t>(height - 1, 1);
   firstColumn_ = 1;
   lastColumn_ = std::max<std::int32_t>(width - 1, 1);
+  bar_.reset();
   if ((area_.displayOptions & 0x80) != 0 && height > 1) {
     bar_ = std::make_unique<tui::TScrollBar>(tui::TRect(a.x + width - 1, a.y + 1, a.x + width - 1, a.y + height - 1));
   }
+}
+
+void TextEditor::relayout() {
+  assign(0, a.y, screenWidth - 1, std::max(screenHeight - 2, a.y + 1));
+  layout();
+  if (drawAbove) drawAbove();
+  if (text_ == nullptr) return;
+  ensureVisible();
+  draw();
 }
 
 TextEditor::~TextEditor() = default;

@@ -26,6 +26,7 @@
 
 #include "editor/msgbase/line.h"
 #include "editor/tui/event.h"
+#include "editor/tui/resize.h"
 #include "editor/tui/scrollbar.h"
 #include "editor/tui/view.h"
 
@@ -49,7 +50,7 @@ enum : std::int32_t { kEditCancelled = 0, kEditSaved = 1 };
 // chosen with Enter, or none on Esc.
 std::optional<std::string> pickFileFromList(const std::string& path);
 
-class TextEditor : public tui::TView {
+class TextEditor : public tui::TView, public tui::Resizable {
  public:
   // The most deleted lines kept for undelete.
   static constexpr std::size_t kUndoDepth = 50;
@@ -79,6 +80,11 @@ class TextEditor : public tui::TView {
   std::int32_t command(std::uint16_t code);
 
   void draw() override;
+  // Takes the new screen size: the window keeps its top row and reaches to
+  // the row above the status line; the cursor line stays in view.
+  void relayout() override;
+  // Draws what lies above the window (the header box) after a resize.
+  std::function<void()> drawAbove;
   // Draws the title row (with the status).
   void drawTitle();
   // Draws text row r (1-based) of the window.
@@ -124,6 +130,8 @@ class TextEditor : public tui::TView {
   std::int32_t contentLength(const LINE* line) const;
 
   // ---- cursor and view
+  // Rows, columns and scroll bar for the window's rectangle.
+  void layout();
   void moveTo(LINE* line, std::int32_t column);
   void ensureVisible();
   void reflowHere(LINE* from);

@@ -180,4 +180,22 @@ TEST_F(EditTextE2E, ChildGetsTheTerminalBackAndTheScreenReturns) {
   EXPECT_EQ(rows, (std::vector<std::string>{"text|", "changed|"}));
 }
 
+TEST_F(EditTextE2E, WindowFollowsTheTerminalSize) {
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
+  start(text, {"-f"});
+  tmux_.sendKeys({"C-End"});
+  ASSERT_TRUE(tmux_.waitForText("40:1 Insert")) << tmux_.capture();
+  tmux_.tmux({"resize-window", "-t", tmux_.format("#{session_name}"), "-x", "100", "-y", "30"});
+  // The tag moves to the new right edge, the cursor line stays in view.
+  ASSERT_TRUE(tmux_.waitFor([](const std::string& s) {
+    const auto rows = e2e::lines(s);
+    return !rows.empty() && rows[0].size() == 98 && rows[0].ends_with("TEST.AREA");
+  })) << tmux_.capture();
+  EXPECT_NE(tmux_.capture().find("line 40"), std::string::npos);
+  tmux_.sendKeys({"F2"});
+  std::vector<std::string> rows;
+  EXPECT_EQ(finish(rows), 1);
+}
+
 }  // namespace
