@@ -100,7 +100,7 @@ TEST_F(FirstRun, EmptyHomeGetsThePristineFilesAndTheSampleOnceAndNothingIsReplac
   EXPECT_EQ(first.err.find("Error opening language file"), std::string::npos) << first.out << first.err;
 
   const auto expected = expectedCopies();
-  ASSERT_TRUE(expected.count("zephkeys.cfg") && expected.count("korved.lng"));
+  ASSERT_TRUE(expected.count("zephkeys.cfg") && expected.count("korved.lng") && expected.count("korved.hlp"));
   for (const auto& [name, content] : expected) {
     // The language file is stamped on its first load; the others are as shipped.
     if (name != "korved.lng") {

@@ -62,6 +62,7 @@ TEST_F(MakeInstall, InstallsExactlyTheProgramsDataManPagesAndDocumentsAndUninsta
       "usr/bin/korved",
       "usr/bin/kvmsg",
       "usr/bin/kvnc",
+      "usr/share/korvane/korved.hlp",
       "usr/share/korvane/korved.lng",
       "usr/share/korvane/korved.sample.cfg",
       "usr/share/korvane/readmaps.dat",

@@ -10,6 +10,7 @@
 
 #include "editor/config/arealist/arealistwin.h"
 #include "editor/msgbase/list/liststate.h"
+#include "editor/tui/help.h"
 #include "editor/tui/keybind.h"
 #include "editor/tui/resize.h"
 #include "tests/msglist/fakebase.h"
@@ -176,14 +177,16 @@ TEST_F(MessageListTest, RunWithTheBuiltInKeysStoresTheCursorPosition) {
   tui::keyBindings().loadDefaults();
   base.lastread = 1;
   MessageList w(base, area);
-  // Down, Down, F1 (its box closed with Enter), a command of a later
+  // Down, Down, F1 (the help closed with Esc), a command of a later
   // version (its box closed), Esc back to the area list.
-  keys.keys = {tui::kbDown, tui::kbDown, 0x3B00, tui::kbEnter, 0x260C, tui::kbEnter, tui::kbEsc};
+  tui::setHelpDirectories({KORVANE_BIN_DIR});
+  keys.keys = {tui::kbDown, tui::kbDown, 0x3B00, tui::kbEsc, 0x260C, tui::kbEnter, tui::kbEsc};
   std::string screens;
-  keys.beforeKey = [&] { screens += rowText(0, 11, 80) + rowText(0, 12, 80) + rowText(0, 13, 80); };
+  keys.beforeKey = [&] { screens += rowText(0, 1, 80) + rowText(0, 11, 80) + rowText(0, 12, 80) + rowText(0, 13, 80); };
   EXPECT_EQ(w.run(), CmdBackToAreas);
+  tui::setHelpDirectories({});
   EXPECT_EQ(area.lastread, 3);
-  EXPECT_NE(screens.find("The help file is not installed."), std::string::npos);
+  EXPECT_NE(screens.find("The message list "), std::string::npos) << "help topic 1002";
   EXPECT_NE(screens.find("This function is not available yet."), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 #include "editor/config/settings.h"
 #include "editor/msgbase/fido/fido.h"
 #include "editor/msgbase/list/tagset.h"
+#include "editor/tui/help.h"
 #include "editor/nodelist/lookup.h"
 #include "editor/tui/keybind.h"
 #include "editor/tui/language.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kTextNoHelp = 7;
 constexpr int kTextQuit = 54;
 constexpr int kTextAreaStatus = 62;  // "%s: lastread %lu of %lu, %lu personal"
 constexpr int kKeyF1 = 0x3B00;
@@ -187,8 +187,7 @@ std::int32_t MessageReader::handle(const TEvent& event) {
 }
 
 void MessageReader::key(int code) {
-  // Help comes with the help viewer; until then say so.
-  if (code == kKeyF1) tui::messageBox(text(kTextNoHelp));
+  if (code == kKeyF1) tui::showHelp(tui::kHelpReader);
 }
 
 std::int32_t MessageReader::command(std::uint16_t code) {

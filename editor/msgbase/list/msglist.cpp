@@ -5,6 +5,7 @@
 #include "editor/config/arealist/arealistwin.h"
 #include "editor/msgbase/list/liststate.h"
 #include "editor/msgbase/list/tagset.h"
+#include "editor/tui/help.h"
 #include "editor/tui/keybind.h"
 #include "editor/tui/language.h"
 #include "editor/tui/msgbox.h"
@@ -19,7 +20,7 @@ constexpr std::uint32_t kWindowColour = 76, kBorderColour = 77, kTitleColour = 7
 constexpr std::uint32_t kBoxFill = 48, kBoxFrame = 49, kBoxText = 50, kBoxStyle = 52;
 
 // Language texts.
-constexpr int kTextNoHelp = 7, kTextQuit = 54, kTextNoMessages = 63, kTextSingleThread = 296,
+constexpr int kTextQuit = 54, kTextNoMessages = 63, kTextSingleThread = 296,
               kTextNoTagged = 303;
 
 constexpr std::int32_t kHeaderRows = 5;
@@ -106,7 +107,7 @@ std::int32_t MessageList::finish(std::int32_t code) {
 
 std::int32_t MessageList::handle(const TEvent& event) {
   if (event.what == evCommand) return command(static_cast<std::uint16_t>(event.code));
-  if (event.what == evKey && event.code == kKeyF1) tui::messageBox(text(kTextNoHelp));
+  if (event.what == evKey && event.code == kKeyF1) tui::showHelp(tui::kHelpMessageList);
   return 0;
 }
 
