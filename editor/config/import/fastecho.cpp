@@ -1,5 +1,6 @@
 // FastEcho: one file with a header, extension blocks (addresses, origins),
 // node records and area records.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>

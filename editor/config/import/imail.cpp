@@ -1,5 +1,6 @@
 // IMail: imail.cfg (layout D) or imail.cf (layouts A to C), and the area
 // records of imail.ar or mailarea.dat.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
