@@ -65,6 +65,7 @@ TEST_F(MakeInstall, InstallsExactlyTheProgramsDataManPagesAndDocumentsAndUninsta
       "usr/share/korvane/korved.hlp",
       "usr/share/korvane/korved.lng",
       "usr/share/korvane/korved.sample.cfg",
+      "usr/share/korvane/korved.tpl",
       "usr/share/korvane/readmaps.dat",
       "usr/share/korvane/writmaps.dat",
       "usr/share/korvane/zephkeys.cfg",
