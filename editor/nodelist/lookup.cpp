@@ -84,6 +84,13 @@ void LookupList::setText(std::string_view text) {
   reposition();
 }
 
+void LookupList::setRows(int rows) {
+  rows_ = std::max(rows, 1);
+  if (positions_.empty()) return;
+  const NodePos at = positions_[static_cast<std::size_t>(cursor_)];
+  showAround(at);
+}
+
 void LookupList::reposition() {
   byAddress_ = validaddr(text_);
   std::optional<NodePos> found = backend_.locate(text_, byAddress_);
@@ -234,10 +241,23 @@ std::string rowText(const NodeEntry& e) {
   return buf;
 }
 
+namespace {
+
+// Rows 1 to the row above the status line; as wide as the rows need.
+tui::TRect lookupRect() { return tui::TRect(0, 1, std::min(screenWidth, 80) - 2, screenHeight - 2); }
+
+}  // namespace
+
 LookupWindow::LookupWindow(NodelistBackend& backend)
-    : tui::TFrame(tui::TRect(0, 1, screenWidth - 2, screenHeight - 2), tui::kCentreX, kColourItem,
-                  kColourBorder, kColourStyle),
+    : tui::TFrame(lookupRect(), tui::kCentreX, kColourItem, kColourBorder, kColourStyle),
       list_(backend, height - 4) {}
+
+void LookupWindow::relayout() {
+  assign(lookupRect());
+  place(tui::kCentreX);
+  list_.setRows(height - 4);
+  draw();
+}
 
 void LookupWindow::draw() {
   tui::TFrame::draw();

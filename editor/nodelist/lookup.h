@@ -50,6 +50,8 @@ class LookupList {
   // address when it is a valid address, else by name. The found entry
   // comes near the middle, with up to half a window of entries above it.
   void setText(std::string_view text);
+  // Takes a new number of rows, the cursor's entry kept near the middle.
+  void setRows(int rows);
   // Up, Down, PgUp, PgDn, Home, End, Ctrl-PgUp, Ctrl-PgDn, Backspace and
   // printable characters; false for any other key.
   bool key(std::uint16_t code);
@@ -91,13 +93,16 @@ class LookupList {
 // address).
 std::string rowText(const NodeEntry& e);
 
-// The lookup window: a frame of the screen's width less one and height less
-// two, the search text in its first row, the entries below a separator, the
+// The lookup window: a frame of the screen's width less one (at most 79
+// columns) and height less two, the search text in its first row, the entries below a separator, the
 // details of the cursor entry in its borders.
 class LookupWindow : public tui::TFrame {
  public:
   explicit LookupWindow(NodelistBackend& backend);
   void draw() override;
+  // Takes the new screen size: the frame's size and the rows follow it, the
+  // cursor's entry and the search text stay.
+  void relayout() override;
   // Runs the window; the chosen entry, or none on Escape.
   std::optional<LookupChoice> run(std::string_view startText);
   LookupList& list() { return list_; }

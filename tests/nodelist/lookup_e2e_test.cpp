@@ -113,6 +113,17 @@ TEST_F(LookupE2E, SenderWindowSearchesMovesAndCloses) {
   })) << session->capture();
   EXPECT_NE(line(23).find("Fredrik Jacobsson"), std::string::npos) << session->capture();
 
+  // A taller terminal: more rows, the cursor's entry and the search text kept.
+  session->tmux({"resize-window", "-t", "kv", "-x", "100", "-y", "35"});
+  ASSERT_TRUE(session->waitFor([&](const std::string&) {
+    return line(33).find("Fredrik Jacobsson") != std::string::npos && line(2).find("2:201/111") != std::string::npos;
+  })) << session->capture();
+  EXPECT_NE(session->capture().find("2:201/499"), std::string::npos) << session->capture();
+  session->tmux({"resize-window", "-t", "kv", "-x", "80", "-y", "25"});
+  ASSERT_TRUE(session->waitFor([&](const std::string&) {
+    return line(23).find("Fredrik Jacobsson") != std::string::npos && line(1).find("Skeleton Crew") != std::string::npos;
+  })) << session->capture();
+
   search("Bjorn Felten");
   ASSERT_TRUE(session->waitFor([&](const std::string&) {
     return line(1).find("Fidonews Editor, Sweden") != std::string::npos;

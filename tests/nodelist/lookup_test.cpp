@@ -98,6 +98,18 @@ TEST_F(Lookup, KeysMoveScrollAndPage) {
   EXPECT_FALSE(l.key(tui::kbF1));
 }
 
+TEST_F(Lookup, NewRowCountKeepsTheCursorEntry) {
+  LookupList l(*list, 10);
+  l.setText("Name 20");
+  l.key(tui::kbDown);
+  l.key(tui::kbDown);
+  l.setRows(20);
+  EXPECT_EQ(shown(l), "12..31 @10 22");
+  l.setRows(4);
+  EXPECT_EQ(shown(l), "20..23 @2 22");
+  EXPECT_EQ(l.text(), "Name 20");
+}
+
 TEST_F(Lookup, TypingAndBackspaceReposition) {
   LookupList l(*list, 10);
   l.setText("");
