@@ -24,8 +24,8 @@ constexpr int kLines = 20000;
 constexpr int kParagraph = 2000;
 constexpr int kWidth = 78;
 
-// The stored form: lines of about 50 characters ended by CR; the first
-// 2,000 are one paragraph of soft lines (each ends with a blank instead).
+// The stored form: lines of about 50 characters ended by CR, some of them
+// quotes; the first 2,000 have no CR and form one paragraph.
 std::string storedText() {
   std::string out;
   const char* words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel"};
@@ -47,11 +47,10 @@ double seconds(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The lines of the stored text as the editor gets them: stored lines, and
-// the paragraph's soft lines without their line end.
+// The lines of the stored text as a message base gives them: the long
+// paragraph arrives as one line, which the editor's start cuts up.
 LineList editorLines(const std::string& stored) {
-  LineList lines = textToLines(std::span(reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()));
-  return lines;
+  return textToLines(std::span(reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()));
 }
 
 double toLinesSeconds(const std::string& stored) {
@@ -73,8 +72,6 @@ void BM_EditorLargeText(benchmark::State& state) {
   std::size_t typeBytes = 0, pageBytes = 0, pages = 0, keys = 0;
   for (auto _ : state) {
     LineList text = editorLines(stored);
-    // The soft paragraph: its lines lose the line end the stored form gave
-    // the last of them only.
     EditorArea area;
     area.width = kWidth;
     area.displayOptions = 0x80;

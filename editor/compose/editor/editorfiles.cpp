@@ -69,10 +69,10 @@ LineList fileLineList(const std::string& bytes, std::string_view prefix) {
   return out;
 }
 
-// The placeholders the editor fills in itself: [param] is asked.
-PlaceholderValues editorPlaceholders(const EditorArea& area) {
-  PlaceholderValues v;
-  v.areatag = area.tag;
+// The placeholders: the message's values, the area tag, and [param] asked.
+PlaceholderValues editorPlaceholders(const EditorArea& area, const PlaceholderValues& message) {
+  PlaceholderValues v = message;
+  if (v.areatag.empty()) v.areatag = area.tag;
   v.askParam = []() -> std::optional<std::string> {
     std::string value;
     if (!tui::inputBox(text(kTextParam), value, kPromptLength, nullptr, 0)) return std::nullopt;
@@ -248,7 +248,7 @@ void TextEditor::writeBlock() {
     const std::optional<std::string> chosen = pickFile ? pickFile(path) : pickFileFromList(path);
     if (chosen) name = *chosen;
   }
-  name = replacePlaceholders(name, editorPlaceholders(area_), true);
+  name = replacePlaceholders(name, editorPlaceholders(area_, toolValues), true);
   File f = openForWriting(name);
   if (!f) return;
   for (LINE* l = first;; l = l->next) {
@@ -289,7 +289,7 @@ void TextEditor::insertLines(LineList lines) {
 void TextEditor::insertFile() {
   std::optional<std::string> param = tui::keyBindings().nextArgument();
   if (param) {
-    const std::string name = replacePlaceholders(*param, editorPlaceholders(area_), true);
+    const std::string name = replacePlaceholders(*param, editorPlaceholders(area_, toolValues), true);
     File f = openForReading(name);
     if (!f) return;
     f.close();
@@ -316,7 +316,7 @@ void TextEditor::insertFile() {
   if (choice != 1 && choice != 2) return;
   std::string name = area_.insertFileName;
   if (!askFileName(kTextInsertPrompt, name)) return;
-  name = replacePlaceholders(name, editorPlaceholders(area_), true);
+  name = replacePlaceholders(name, editorPlaceholders(area_, toolValues), true);
   File f = openForReading(name);
   if (!f) return;
   f.close();
@@ -342,7 +342,7 @@ void TextEditor::importFile() {
     if (!askFileName(kTextImportPrompt, asked)) return;
     name = asked;
   }
-  const std::string path = replacePlaceholders(*name, editorPlaceholders(area_), true);
+  const std::string path = replacePlaceholders(*name, editorPlaceholders(area_, toolValues), true);
   LineList lines;
   if (!importText(path, lines)) return;
   const std::int32_t index = lineIndex_;

@@ -201,6 +201,7 @@ std::int32_t textEditingStep(LineList& text, std::int32_t startLine, bool extern
   auto editor = std::make_unique<TextEditor>(tui::TRect(0, topRow, screenWidth - 1, screenHeight - 2), ctx.area,
                                              ctx.workFile);
   editor->showHelp = ctx.showHelp;
+  editor->toolValues = ctx.toolValues;
   if (header) {
     editor->drawAbove = [&header] {
       header->assign(0, 0, screenWidth - 1, 4);

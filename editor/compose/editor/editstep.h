@@ -44,6 +44,8 @@ struct EditStepContext {
   // Receives the program status line's text (language text 137).
   std::function<void(const std::string&)> status;
   std::function<void(int topic)> showHelp;
+  // Placeholder values of the message for the editor's file commands.
+  PlaceholderValues toolValues;
 };
 
 // The context of the running configuration for an area.

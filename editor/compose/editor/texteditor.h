@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/compose/toolfiles.h"
 #include "editor/msgbase/line.h"
 #include "editor/tui/event.h"
 #include "editor/tui/resize.h"
@@ -103,6 +104,9 @@ class TextEditor : public tui::TView, public tui::Resizable {
   // Hooks for what lies outside the editor: F1 (help topic), the macro
   // menu, the prompts. Defaults use the program's windows.
   std::function<void(int topic)> showHelp;
+  // Values of the file-name placeholders taken from the message ([oname],
+  // [subj], ...); the editor adds the area tag and asks [param].
+  PlaceholderValues toolValues;
   // The file pick list for a pattern or directory ("/tmp/*"): the chosen
   // file, or none. Default: pickFileFromList.
   std::function<std::optional<std::string>(const std::string& path)> pickFile;
