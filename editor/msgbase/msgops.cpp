@@ -89,13 +89,14 @@ DeleteResult deleteMessages(MsgBase& base, int format, std::span<const std::uint
     const std::uint32_t number = numbers[static_cast<std::size_t>(k)];
     const std::int32_t pos = base.numberToPos(number);
     if (pos == 0) continue;
-    lastPos = pos;
     if (deleteMessage(base, format, pos)) {
       ++r.removed;
       if (number == currentNumber) currentRemoved = true;
+      lastPos = pos;  // its follower now stands here
     } else {
       ++r.failures;
       r.lastError = base.error();
+      lastPos = pos + 1;  // it stays: its follower is behind it
     }
   }
   const std::int32_t count = base.msgCount();

@@ -219,3 +219,18 @@ TEST(MsgOpsChain, ReadOnlyMessageFailsAndKeepsItsChain) {
   EXPECT_EQ(rltest::readLinks(*b, baseformat::kFido, 2), rltest::chain(n[0], n[2]));
   EXPECT_EQ(rltest::readLinks(*b, baseformat::kFido, 3), rltest::chain(n[1], 0));
 }
+
+// When the last message processed could not be removed, the position after
+// it comes next, not the message that stayed.
+TEST(MsgOpsChain, CurrentAfterAFailedLastRemovalIsItsFollower) {
+  kvtest::TempDir tmp;
+  const auto spot = rltest::baseSpot(baseformat::kFido, tmp.path());
+  auto b = rltest::openBase(spot);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(rltest::post(*b, baseformat::kFido, Post{}));
+  const std::uint32_t first = b->posToNumber(1), second = b->posToNumber(2), third = b->posToNumber(3);
+  ASSERT_EQ(::chmod((spot.params.path + "/" + std::to_string(second) + ".msg").c_str(), 0444), 0);
+  const DeleteResult r = deleteMessages(*b, baseformat::kFido, std::vector<std::uint32_t>{first, second}, 1);
+  EXPECT_EQ(r.removed, 1);
+  EXPECT_EQ(r.failures, 1);
+  EXPECT_EQ(b->posToNumber(r.current), third);
+}
