@@ -180,7 +180,7 @@ TEST_F(MessageListTest, RunWithTheBuiltInKeysStoresTheCursorPosition) {
   // Down, Down, F1 (the help closed with Esc), a command of a later
   // version (its box closed), Esc back to the area list.
   tui::setHelpDirectories({KORVANE_BIN_DIR});
-  keys.keys = {tui::kbDown, tui::kbDown, 0x3B00, tui::kbEsc, 0x260C, tui::kbEnter, tui::kbEsc};
+  keys.keys = {tui::kbDown, tui::kbDown, 0x3B00, tui::kbEsc, 0x1600, tui::kbEnter, tui::kbEsc};
   std::string screens;
   keys.beforeKey = [&] { screens += rowText(0, 1, 80) + rowText(0, 11, 80) + rowText(0, 12, 80) + rowText(0, 13, 80); };
   EXPECT_EQ(w.run(), CmdBackToAreas);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/config/arealist/arealistwin.h"
+#include "editor/msgbase/list/areaops.h"
 #include "editor/msgbase/list/liststate.h"
 #include "editor/msgbase/list/tagset.h"
 #include "editor/tui/help.h"
@@ -143,6 +144,10 @@ std::int32_t MessageList::command(std::uint16_t code) {
     case kScrollRight: model_.scrollRight(); break;
     case kScrollLeft: model_.scrollLeft(); break;
     case kRelinkReplies:
+      relinkAreaReplies(model_.base(), area);
+      // The links changed under the page (and the thread).
+      showEnter(model_.enterMode(model_.mode(), model_.cursorPosition()));
+      break;
     case kRunTool:
     case kRunToolSwapped:
     case kToolMenu:
