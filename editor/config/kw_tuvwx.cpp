@@ -49,7 +49,11 @@ void identity(const CfgLine& line) {
 void showBit(const CfgLine& line, unsigned mask) { settingBit(line, &AreaSettings::showOptions, mask); }
 
 constexpr Keyword kTableT[] = {
-    {0x049B, [](const CfgLine& l) { config().timeZone = static_cast<std::int16_t>(numberValue(l.args)); }},
+    {0x049B,
+     [](const CfgLine& l) {
+       config().timeZone = static_cast<std::int16_t>(numberValue(l.args));
+       config().timeZoneSet = true;
+     }},
     {0x07CD, defaultFilterAction},
     {0x17A3, [](const CfgLine& l) { addTextEntry(currentSettings().taglines, l); }},
     {0x3D88, nameFilter},

@@ -153,6 +153,7 @@ struct Config {
   std::string emphasisMarkers = "_/*#";
   std::string emphasisDelimiters = "().,;-+<=>[\\\"]{|}";
   std::int16_t timeZone = 0;                // offset for TZUTC
+  bool timeZoneSet = false;                 // set by the keyword; else the system's offset
 
   // ---- Printers (LPT1-LPT8)
   std::array<std::string, 8> printerReset;
