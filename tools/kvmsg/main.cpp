@@ -6,6 +6,7 @@
 //   kvmsg delete BASE POS
 //   kvmsg lastread BASE [--user N] [--set POS]
 //   kvmsg relink BASE [--keep-links] [--strip-re]
+//   kvmsg search BASE TERMS              (the quick-search syntax)
 //
 // Exit codes: 0 success, 1 the base reported an error, 2 bad usage.
 #include <cerrno>
@@ -25,6 +26,7 @@
 #include "editor/msgbase/fsys.h"
 #include "editor/msgbase/hudson/hudson.h"
 #include "editor/msgbase/relink.h"
+#include "editor/msgbase/search/searchscan.h"
 #include "tools/kvmsg/basespec.h"
 #include "tools/kvmsg/json.h"
 #include "tools/kvmsg/post.h"
@@ -41,6 +43,7 @@ void usage() {
       "       kvmsg delete BASE POS\n"
       "       kvmsg lastread BASE [--user N] [--set POS]\n"
       "       kvmsg relink BASE [--keep-links] [--strip-re]\n"
+      "       kvmsg search BASE TERMS\n"
       "BASE is one of:",
       stderr);
   std::size_t n;
@@ -229,6 +232,21 @@ int cmdPost(MsgBase& b, const Args& a, MsgRecord&& post) {
   return kOk;
 }
 
+// Prints the position of every message the quick search TERMS finds, in
+// the order of the walk (backwards with a leading "-").
+int cmdSearch(MsgBase& base, const std::string& terms) {
+  const QuickSearch q = parseQuickSearch(terms);
+  ScanHooks hooks;
+  hooks.found = [](std::int32_t pos) {
+    std::printf("%d\n", pos);
+    return FoundStep::kNext;
+  };
+  ScanCounts counts;
+  scanBase(base, q.groups, matchmode::kPlain, searchReadMode(q.groups),
+           scanRangeFor(base.msgCount(), 0, q.backwards, true), counts, hooks);
+  return kOk;
+}
+
 Args parseArgs(int argc, char** argv, std::optional<std::string>& err) {
   Args a;
   if (argc < 2) {
@@ -260,7 +278,9 @@ Args parseArgs(int argc, char** argv, std::optional<std::string>& err) {
       }
       a.set = v;
       ++i;
-    } else if (w.size() > 1 && w[0] == '-') {
+    } else if (w.size() > 1 && w[0] == '-' && !(a.command == "search" && a.words.size() == 1)) {
+      // Not so for the terms of a search, which follow its base and may
+      // begin with "-" (backwards).
       err = "unknown option " + w;
       return a;
     } else {
@@ -287,6 +307,7 @@ int run(int argc, char** argv) {
       {"list", 1, true, false, false, false},    {"show", 2, true, false, false, false},
       {"post", 1, false, false, false, false},   {"delete", 2, false, false, false, false},
       {"lastread", 1, false, true, true, false}, {"relink", 1, false, false, false, true},
+      {"search", 2, false, false, false, false},
   };
   const Shape* shape = nullptr;
   for (const Shape& s : kShapes)
@@ -297,7 +318,8 @@ int run(int argc, char** argv) {
       ((a.keepLinks || a.stripRe) && !shape->relink))
     return usageError("option not allowed for " + a.command);
   std::int32_t pos = 0;
-  if (shape->words == 2 && !parsePos(a.words[1], pos)) return usageError("POS must be a number");
+  if (shape->words == 2 && a.command != "search" && !parsePos(a.words[1], pos))
+    return usageError("POS must be a number");
 
   MsgBaseParams p;
   if (auto e = parseBaseSpec(a.words[0], p)) return usageError(*e);
@@ -336,6 +358,8 @@ int run(int argc, char** argv) {
     rc = cmdPost(*base, a, std::move(post));
   } else if (a.command == "delete") {
     if (!base->selectMsg(pos) || !base->removeMsg()) rc = baseError(a.words[0], base->lastError);
+  } else if (a.command == "search") {
+    rc = cmdSearch(*base, a.words[1]);
   } else if (a.command == "relink") {
     rc = cmdRelink(*base, a, p.format);
   } else if (a.command == "lastread") {
