@@ -136,8 +136,10 @@ TEST_P(RelinkTest, MessageWithoutMatchKeepsNoLinks) {
 
 // A message whose REPLY names its own MSGID is not its own parent: a
 // thread walk over such a link would never end.
-TEST_P(RelinkTest, MessageIsNeverItsOwnReply) {
-  if (threadsBySubject(format())) GTEST_SKIP() << "subject threading links only later messages";
+// Subject threading links only later messages; the MSGID formats could.
+class RelinkMsgIdTest : public RelinkTest {};
+
+TEST_P(RelinkMsgIdTest, MessageIsNeverItsOwnReply) {
   std::vector<Post> posts(2);
   posts[0].msgId = "2:1/1 0000000a";
   posts[0].reply = "2:1/1 0000000a";
@@ -206,6 +208,8 @@ TEST_P(RelinkTest, RandomBasesMatchTheDefinition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RelinkTest, ::testing::ValuesIn(rltest::kFormats),
+                         [](const auto& info) { return std::string(rltest::formatName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Formats, RelinkMsgIdTest, ::testing::Values(baseformat::kJam, baseformat::kSquish),
                          [](const auto& info) { return std::string(rltest::formatName(info.param)); });
 
 // A message that cannot be read in the middle of an area takes part in
