@@ -3,6 +3,7 @@
 #include "editor/compose/reader/readercmds.h"
 #include "editor/compose/reader/readerstate.h"
 #include "editor/compose/readtext.h"
+#include "editor/compose/template/picklists.h"
 #include "editor/config/arealist/arealistwin.h"
 #include "editor/config/settings.h"
 #include "editor/msgbase/fido/fido.h"
@@ -193,6 +194,7 @@ void MessageReader::key(int code) {
 std::int32_t MessageReader::command(std::uint16_t code) {
   using namespace readercmd;
   const bool hasMessage = nav_.current() != nullptr;
+  if (runAreaChoiceCommand(code, nav_.area())) return 0;
   if (readerCommandNotYet(code)) {
     if (hasMessage || !readerCommandNeedsMessage(code)) notAvailableYet();
     return 0;

@@ -18,9 +18,6 @@ constexpr Later kLater[] = {
     {0xED66, true},  {0x1414, true},
     {0xF957, true},  {0xD1EF, true},  {0x0BF5, true},  // forward, request, change
     {0x3734, true},  {0xF303, true},  {0xD7EC, true},  // attributes, re-edit, delete
-    {0x4482, false}, {0xEA79, false}, {0xF0DB, false}, // taglines, origins, tear lines
-    {0x6C7E, false}, {0x366D, false}, {0xA41B, false}, // aka, identity, charset
-    {0xFAA2, false},                                   // template
     {0xAD95, true},  {0x8D24, true},  {0xFC77, true},  // print, write text and header
     {0xACF2, true},  {0x34FB, true},  {0x945A, true},  // export, view, import
     {0xE7F1, true},  {0x872B, true},  {0x1F38, true},  // re-import, uudecode
