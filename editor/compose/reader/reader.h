@@ -90,6 +90,9 @@ class MessageReader : public tui::TView, public tui::Resizable {
   // Rebuilding links, deleting, copying and moving; false for other codes.
   bool areaOperation(std::uint16_t code);
   void copyMoveMenu();
+  // Composes a message of the given mode (composemode::) in the reader's
+  // area, the shown message as its source; shows the new message after.
+  void composeFromReader(std::uint32_t mode);
   // After a command that wrote to the base: the count read again, the
   // message at pos (or the last one) loaded, the top kept where possible.
   void refreshAfterWrite(std::int32_t pos);

@@ -2,6 +2,7 @@
 // tagged or the current message, and the copy/move/forward menu.
 #include <algorithm>
 
+#include "editor/compose/compose.h"
 #include "editor/compose/copymove.h"
 #include "editor/compose/reader/reader.h"
 #include "editor/config/arealist/arealistwin.h"
@@ -15,6 +16,10 @@ namespace {
 constexpr std::uint16_t kRelinkReplies = 0xFCD6;
 constexpr std::uint16_t kDelete = 0xD7EC;
 constexpr std::uint16_t kCopyMoveForward = 0xF957;
+constexpr std::uint16_t kNewMessage = 0x9CAA;
+constexpr std::uint16_t kReply = 0xCB90;
+constexpr std::uint16_t kQuoteReply = 0xB9FB;
+constexpr std::uint16_t kReplyToAddressee = 0x847B;
 
 constexpr int kTextCopyMoveTitle = 76;
 constexpr int kTextCopy = 77;
@@ -37,6 +42,16 @@ bool MessageReader::areaOperation(std::uint16_t code) {
       return true;
     case kCopyMoveForward:
       if (hasMessage) copyMoveMenu();
+      return true;
+    case kNewMessage:
+      composeFromReader(composemode::kNew);
+      return true;
+    case kReply:
+    case kQuoteReply:
+    case kReplyToAddressee:
+      if (hasMessage)
+        composeFromReader(code == kReply ? composemode::kReply
+                                         : code == kQuoteReply ? composemode::kQuoted : composemode::kComment);
       return true;
     default:
       return false;
@@ -71,6 +86,27 @@ void MessageReader::copyMoveMenu() {
   copyMoveMessages(nav_.base(), nav_.areas(), source, static_cast<std::size_t>(target), pos,
                    chosen == kChoiceMove, nav_.options());
   refreshAfterWrite(pos);
+}
+
+void MessageReader::composeFromReader(std::uint32_t mode) {
+  ComposeRequest req;
+  req.mode = mode;
+  // The source's text without its control lines: those belong to the
+  // source, not to the quote.
+  LineList sourceText;
+  if (mode != composemode::kNew && nav_.current() != nullptr) {
+    req.source = nav_.current();
+    for (const LINE& l : text_)
+      if (l.text.empty() || l.text.front() != '\x01') sourceText.append(l.text);
+    req.sourceText = sourceText.head();
+  }
+  const std::int32_t pos = nav_.position();
+  const std::uint32_t written = composeMessage(nav_.base(), nav_.areas(), nav_.areaIndex(), req);
+  if (written == 0) {
+    refreshAfterWrite(pos);
+    return;
+  }
+  refreshAfterWrite(nav_.base().numberToPos(written));
 }
 
 void MessageReader::refreshAfterWrite(std::int32_t pos) {
