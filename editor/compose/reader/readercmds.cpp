@@ -16,13 +16,13 @@ constexpr Later kLater[] = {
     {0xD63C, true},  {0x9CAA, false},                  // search, new message
     {0xCB90, true},  {0xB9FB, true},  {0x847B, true},  // replies
     {0xED66, true},  {0x1414, true},
-    {0xF957, true},  {0xD1EF, true},  {0x0BF5, true},  // forward, request, change
-    {0x3734, true},  {0xF303, true},  {0xD7EC, true},  // attributes, re-edit, delete
+    {0xD1EF, true},  {0x0BF5, true},                   // request, change
+    {0x3734, true},  {0xF303, true},                   // attributes, re-edit
     {0xAD95, true},  {0x8D24, true},  {0xFC77, true},  // print, write text and header
     {0xACF2, true},  {0x34FB, true},  {0x945A, true},  // export, view, import
     {0xE7F1, true},  {0x872B, true},  {0x1F38, true},  // re-import, uudecode
     {0xEFB2, false}, {0x16D8, false}, {0x4C76, false}, // delete files, run, shell
-    {0xFCD6, false}, {0x8576, false},                  // relink replies, Ctrl-V
+    {0x8576, false},                                   // Ctrl-V
 };
 
 const Later* findLater(std::uint16_t code) {
