@@ -27,7 +27,11 @@ bool pushOverflow(LINE* cur, std::int32_t w) {
   if (next != nullptr && !hasHardEnd(cur->text) && next->quote == cur->quote) {
     next->text.insert(static_cast<std::size_t>(quotePrefixLength(*next)), overflow);
   } else {
-    if (cur->quote != 0) overflow.insert(0, cur->text, 0, static_cast<std::size_t>(quotePrefixLength(*cur)));
+    // The prefix goes along only while it leaves the new line room to
+    // take text: a cut lies behind w / 2 (or at w - 1), so a longer prefix
+    // would be cut off and added again for ever.
+    const std::int32_t prefix = quotePrefixLength(*cur);
+    if (cur->quote != 0 && prefix < w / 2) overflow.insert(0, cur->text, 0, static_cast<std::size_t>(prefix));
     LINE* made = cur->insert(std::move(overflow));
     made->quote = cur->quote;
     made->block = cur->block;

@@ -31,8 +31,8 @@ std::int32_t quotePrefixLength(const LINE& line);
 //    blank in the second half, otherwise at w - 1); the overflow goes to
 //    the front of the next line (behind its quote prefix) when the line is
 //    soft-ended and the next one has the same quote flag, else into a new
-//    line linked after it (a quote line's new line gets its prefix and its
-//    quote and block flags);
+//    line linked after it (a quote line's new line gets its prefix, when
+//    that is shorter than w / 2, and its quote and block flags);
 //  - a soft-ended line shorter than w takes the whole next line when it
 //    fits (a blank between the two unless the line ends with one; the next
 //    line is removed), or else as many whole words of it as fit;

@@ -353,9 +353,10 @@ void TextEditor::newLine() {
 }
 
 void TextEditor::tab() {
-  if (column_ % 8 == 0) putChar(' ');
-  while (column_ % 8 != 0) putChar(' ');
-  putChar(' ');
+  // Counted first: a re-flow may move the cursor to another line meanwhile.
+  const std::int32_t c = column_ + (column_ % 8 == 0 ? 1 : 0);
+  const std::int32_t blanks = (column_ % 8 == 0 ? 1 : 0) + (8 - c % 8) % 8 + 1;
+  for (std::int32_t i = 0; i < blanks; ++i) putChar(' ');
 }
 
 void TextEditor::deleteChar() {

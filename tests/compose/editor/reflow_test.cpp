@@ -52,6 +52,8 @@ TEST(Reflow, ParagraphTable) {
       {"quote words pulled up leave the prefix behind",
        {" MB> one ", " MB> two three\n"}, 16, {" MB> one two ", " MB> three\n"}, true},
       {"quote line joined without its prefix", {" MB> one ", " MB> two\n"}, 16, {" MB> one two\n"}, true},
+      {"a prefix of half the width or more is not repeated (it would never end)",
+       {">b y\n"}, 2, {">", "b ", "y\n"}, true},
       {"overflow of a quote into a deeper quote goes behind that prefix",
        {" A> xxx yyy zzz ", " A>> ccc\n"}, 14, {" A> xxx yyy ", " A>> zzz ccc\n"}, true},
   };
