@@ -74,7 +74,8 @@ uninstall:
 	  t="$(DESTDIR)$(PREFIX)/$${f#./}"; \
 	  if [ -e "$$t" ] || [ -L "$$t" ]; then echo "-- Removing: $$t"; rm -f "$$t"; fi; \
 	done; \
-	rmdir "$(DESTDIR)$(PREFIX)/share/korvane" "$(DESTDIR)$(PREFIX)/share/doc/korvane" 2>/dev/null || true
+	rmdir "$(DESTDIR)$(PREFIX)/share/korvane/maps866" "$(DESTDIR)$(PREFIX)/share/korvane" \
+	  "$(DESTDIR)$(PREFIX)/share/doc/korvane" 2>/dev/null || true
 
 clean:
 	rm -rf $(BUILD) $(TESTBUILD) build-bench build-fuzz

@@ -158,14 +158,14 @@ ReadText processText(MsgRecord& rec, const ReadTextRules& rules) {
   }
   if (sawFrom && rec.replyTo2[0] != '\0' && rec.inetFrom[0] == '\0') setField(rec.inetFrom, pendingFrom);
 
-  if (const CharMap* map = maps.findReadMap(fieldView(rec.charset))) {
+  if (const ReadTranslation t = readTranslation(maps, fieldView(rec.charset))) {
     for (LINE* line = out.text.head(); line != nullptr; line = line->next) {
-      if (line->text.empty() || line->text.front() != '\x01') translateText(*map, line->text);
+      if (line->text.empty() || line->text.front() != '\x01') t.text(line->text);
     }
     // The header box shows the names and the subject of this record, the
     // RFC sender among them: they were written in the same character set
     // as the text.
-    translateNames(*map, rec);
+    t.names(rec);
   }
   return out;
 }

@@ -61,9 +61,9 @@ struct ReadText {
 //  - every line goes through parseControlLine;
 //  - kludge lines, lines starting with a hidden-line prefix and quote lines
 //    are removed unless the show options show them;
-//  - when rec.charset names a read map, every line that does not begin with
-//    the byte 1 is translated with it, and so are the names of rec
-//    (translateNames: sender, recipient, inetFrom, subject). The record
+//  - when rec.charset names a read map or UTF-8 (readTranslation), every
+//    line that does not begin with the byte 1 is translated with it, and
+//    so are the names of rec (sender, recipient, inetFrom, subject). The record
 //    is then for showing: a header written back must be read again first.
 ReadText processText(MsgRecord& rec, const ReadTextRules& rules);
 // The same for a message of area (its kind and format) with the program's

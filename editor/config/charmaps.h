@@ -90,13 +90,36 @@ void translateLimited(const CharMap& map, std::string& text, std::size_t limit);
 // sender (inetFrom) and the subject, each cut at its field's limit.
 void translateNames(const CharMap& map, MsgRecord& rec);
 
+// How the text of a message is made readable: through a read map, or from
+// UTF-8 (utf8mail.h), which needs no map. Empty when the message is to be
+// shown as it stands.
+struct ReadTranslation {
+  const CharMap* map = nullptr;
+  bool utf8 = false;
+
+  explicit operator bool() const { return map != nullptr || utf8; }
+  // Translates one text (a line, or a whole text) in place.
+  void text(std::string& text) const;
+  // Translates the names a header shows (as translateNames does).
+  void names(MsgRecord& rec) const;
+};
+
+// The translation for reading a message with this charset value: UTF-8 for
+// "UTF-8"/"UTF8" at any level; none for the internal code page itself
+// ("IBMPC", and the names of code page 866 when that is the display code
+// page); else the read map findReadMap gives, if any.
+ReadTranslation readTranslation(const CharMaps& maps, std::string_view value);
+
 // Translates a message in place: the names of translateNames, and every line of extraLines and bodyLines that is not a control line (first
 // byte 1); controlLines are never touched. The value is rec.charset:
-//   reading  "NAME [LEVEL]"; a name beginning with "IBMPC" is left alone.
+//   reading  "NAME [LEVEL]", through readTranslation.
 //   writing  the charset name to store in (the caller puts it there); it
-//            becomes "IBMPC 2" for the PC set, else "<target> <level>"
-//            with the map's target name and charsetLevel. Without a map
-//            the value stays and the caller clears it (no control line).
+//            becomes "IBMPC 2" for the PC set; "UTF-8 4" for UTF-8, the
+//            text converted through the glyph table (utf8mail.h); "CP866 2"
+//            for a name of code page 866 under that display code page, the
+//            text unchanged; else "<target> <level>" with the map's target
+//            name and charsetLevel. Without a map the value stays and the
+//            caller clears it (no control line).
 // Returns 1 when the message is fine as it is or was translated, 0 when no
 // map was found.
 int translateMsg(const CharMaps& maps, MsgRecord& rec, MapDirection dir);

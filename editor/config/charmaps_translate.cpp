@@ -1,6 +1,8 @@
 // Translating texts and messages through a charset map.
 #include "editor/config/charmaps.h"
 
+#include "editor/config/utf8mail.h"
+
 namespace {
 
 // What one character becomes: count 0 = it stays, 1 = first, 2 = first
@@ -81,18 +83,52 @@ void translateNames(const CharMap& map, MsgRecord& rec) {
   translateField(map, rec.subject, kMapSubjectLimit);
 }
 
+void ReadTranslation::text(std::string& text) const {
+  if (utf8)
+    text = utf8ToInternal(text);
+  else if (map)
+    translateText(*map, text);
+}
+
+void ReadTranslation::names(MsgRecord& rec) const {
+  if (utf8)
+    utf8NamesToInternal(rec);
+  else if (map)
+    translateNames(*map, rec);
+}
+
+ReadTranslation readTranslation(const CharMaps& maps, std::string_view value) {
+  ReadTranslation t;
+  if (isUtf8Charset(value))
+    t.utf8 = true;
+  else if (!isDisplayCharset(value))
+    t.map = maps.findReadMap(value);
+  return t;
+}
+
 int translateMsg(const CharMaps& maps, MsgRecord& rec, MapDirection dir) {
   const std::string value(fieldView(rec.charset));
   if (dir == MapDirection::kRead) {
-    // A value naming the PC set is fine whatever its level says.
-    if (isLocalCharset(value)) return 1;
-    const CharMap* map = maps.findReadMap(value);
-    if (!map) return 0;
-    translateWith(*map, rec);
+    // A value naming the internal set is fine whatever its level says.
+    if (isLocalCharset(value) || isDisplayCharset(value)) return 1;
+    const ReadTranslation t = readTranslation(maps, value);
+    if (!t) return 0;
+    t.names(rec);
+    for (const LineList* lines : {&rec.extraLines, &rec.bodyLines})
+      for (LINE* p = lines->head(); p; p = p->next)
+        if (p->text.empty() || p->text.front() != '\x01') t.text(p->text);
     return 1;
   }
   if (isLocalCharset(value)) {
     setField(rec.charset, "IBMPC 2");
+    return 1;
+  }
+  if (isDisplayCharset(value)) {
+    setField(rec.charset, kCp866CharsetValue);
+    return 1;
+  }
+  if (isUtf8Charset(value)) {
+    messageToUtf8(rec);
     return 1;
   }
   const CharMap* map = maps.findWriteMap(value);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/codepage.h"
 #include "common/strutil.h"
 #include "common/tokenize.h"
 #include "editor/msgbase/ctrlline.h"
@@ -30,7 +31,9 @@ void dropSoftReturns(std::string& s) { s.erase(std::remove(s.begin(), s.end(), k
 
 bool keepsByte141(std::string_view value) {
   const std::vector<std::string> words = splitWords(value, 2);
-  if (words.empty()) return false;
+  // Without a charset the text is in the reader's own code page: a letter
+  // there when that is 866 (Cyrillic capital EN), a soft return for 437.
+  if (words.empty()) return displayCodePage() == CodePage::k866;
   if (words.size() > 1 && std::all_of(words[1].begin(), words[1].end(), [](char c) { return c >= '0' && c <= '9'; })) {
     unsigned level = 0;
     for (const char c : words[1]) level = std::min(level * 10 + unsigned(c - '0'), 100u);

@@ -12,9 +12,10 @@
 // True when a message with this charset value (the text of its CHRS or
 // CHARSET line, "NAME [LEVEL]") is written in an 8-bit character set, where
 // byte 141 is a letter (CP866 Cyrillic capital EN, CP437 and CP850 small i
-// grave, Macintosh small c cedilla) and not a soft carriage return. False for no value and for the
-// 7-bit sets: level 1, or, without a level, a 7-bit set's name (ASCII,
-// VT100 and the national ISO 646 variants).
+// grave, Macintosh small c cedilla) and not a soft carriage return. False
+// for the 7-bit sets: level 1, or, without a level, a 7-bit set's name
+// (ASCII, VT100 and the national ISO 646 variants). Without a value, true
+// only when 866 is the display code page (common/codepage.h).
 bool keepsByte141(std::string_view charsetValue);
 
 // Turns a message's stored text into lines, fed in chunks in file order.

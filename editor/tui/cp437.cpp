@@ -1,9 +1,12 @@
-// Glyph tables of code page 437 and the UTF-8 conversions built on them.
+// Glyph tables of code pages 437 and 866 and the UTF-8 conversions built on
+// them.
 #include "editor/tui/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
+
+#include "common/codepage.h"
 
 namespace tui {
 namespace {
@@ -33,6 +36,21 @@ constexpr char32_t kHigh[128] = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0'};
 
+// Code page 866 differs from 437 at 80h-AFh and E0h-FFh only: Cyrillic
+// letters and a few signs. B0h-DFh, the box drawing, is the same.
+constexpr char32_t kHigh866A[48] = {
+    U'\u0410', U'\u0411', U'\u0412', U'\u0413', U'\u0414', U'\u0415', U'\u0416', U'\u0417',
+    U'\u0418', U'\u0419', U'\u041A', U'\u041B', U'\u041C', U'\u041D', U'\u041E', U'\u041F',
+    U'\u0420', U'\u0421', U'\u0422', U'\u0423', U'\u0424', U'\u0425', U'\u0426', U'\u0427',
+    U'\u0428', U'\u0429', U'\u042A', U'\u042B', U'\u042C', U'\u042D', U'\u042E', U'\u042F',
+    U'\u0430', U'\u0431', U'\u0432', U'\u0433', U'\u0434', U'\u0435', U'\u0436', U'\u0437',
+    U'\u0438', U'\u0439', U'\u043A', U'\u043B', U'\u043C', U'\u043D', U'\u043E', U'\u043F'};
+constexpr char32_t kHigh866E[32] = {
+    U'\u0440', U'\u0441', U'\u0442', U'\u0443', U'\u0444', U'\u0445', U'\u0446', U'\u0447',
+    U'\u0448', U'\u0449', U'\u044A', U'\u044B', U'\u044C', U'\u044D', U'\u044E', U'\u044F',
+    U'\u0401', U'\u0451', U'\u0404', U'\u0454', U'\u0407', U'\u0457', U'\u040E', U'\u045E',
+    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u2116', U'\u00A4', U'\u25A0', U'\u00A0'};
+
 // Look-alikes for 80h-FFh on a terminal that cannot show UTF-8.
 constexpr char kAsciiHigh[] =
     "CueaaaaceeeiiiAA"
@@ -44,27 +62,52 @@ constexpr char kAsciiHigh[] =
     "aBGpSsutFTOd8fen"
     "=+><()/=o..Vn2# ";
 
+// The same for code page 866: the first Latin letter of each Cyrillic one.
+constexpr char kAsciiHigh866[] =
+    "ABVGDEZZIJKLMNOP"
+    "RSTUFHCCSS\"Y'EUY"
+    "abvgdezzijklmnop"
+    "###|++++++|+++++"
+    "++++-++++++++-++"
+    "+++++++++++#####"
+    "rstufhccss\"y'euy"
+    "EeEeIiUuo..VN*# ";
+
+char32_t glyphOf(CodePage page, std::uint8_t b) {
+  if (b < 0x20) return kLow[b];
+  if (b == 0x7F) return U'\u2302';
+  if (b < 0x80) return b;
+  if (page == CodePage::k866) {
+    if (b < 0xB0) return kHigh866A[b - 0x80];
+    if (b >= 0xE0) return kHigh866E[b - 0xE0];
+  }
+  return kHigh[b - 0x80];
+}
+
 struct Utf8Table {
   std::array<std::array<char, 4>, 256> bytes{};
   std::array<std::uint8_t, 256> len{};
   std::array<std::pair<char32_t, std::uint8_t>, 256> reverse{};
 };
 
-const Utf8Table& table() {
-  static const Utf8Table t = [] {
-    Utf8Table t;
-    for (int b = 0; b < 256; ++b) {
-      std::string s;
-      appendUtf8(s, cp437ToUnicode(static_cast<std::uint8_t>(b)));
-      std::copy(s.begin(), s.end(), t.bytes[b].begin());
-      t.len[b] = static_cast<std::uint8_t>(s.size());
-      t.reverse[b] = {b == 0 ? U'\0' : cp437ToUnicode(static_cast<std::uint8_t>(b)),
-                      static_cast<std::uint8_t>(b)};
-    }
-    std::sort(t.reverse.begin(), t.reverse.end());
-    return t;
-  }();
+Utf8Table makeTable(CodePage page) {
+  Utf8Table t;
+  for (int b = 0; b < 256; ++b) {
+    const char32_t u = glyphOf(page, static_cast<std::uint8_t>(b));
+    std::string s;
+    appendUtf8(s, u);
+    std::copy(s.begin(), s.end(), t.bytes[b].begin());
+    t.len[b] = static_cast<std::uint8_t>(s.size());
+    t.reverse[b] = {b == 0 ? U'\0' : u, static_cast<std::uint8_t>(b)};
+  }
+  std::sort(t.reverse.begin(), t.reverse.end());
   return t;
+}
+
+const Utf8Table& table() {
+  static const Utf8Table t437 = makeTable(CodePage::k437);
+  static const Utf8Table t866 = makeTable(CodePage::k866);
+  return displayCodePage() == CodePage::k866 ? t866 : t437;
 }
 
 }  // namespace
@@ -90,12 +133,7 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& u) {
   return n;
 }
 
-char32_t cp437ToUnicode(std::uint8_t b) {
-  if (b < 0x20) return kLow[b];
-  if (b == 0x7F) return U'\u2302';
-  if (b < 0x80) return b;
-  return kHigh[b - 0x80];
-}
+char32_t cp437ToUnicode(std::uint8_t b) { return glyphOf(displayCodePage(), b); }
 
 std::string_view cp437ToUtf8(std::uint8_t b) {
   const Utf8Table& t = table();
@@ -114,7 +152,7 @@ char cp437ToAscii(std::uint8_t b) {
     default: break;
   }
   if (b < 0x80) return '*';
-  return kAsciiHigh[b - 0x80];
+  return (displayCodePage() == CodePage::k866 ? kAsciiHigh866 : kAsciiHigh)[b - 0x80];
 }
 
 int unicodeToCp437(char32_t u) {

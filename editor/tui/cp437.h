@@ -1,9 +1,13 @@
-// Code page 437, the editor's internal character set, and its glyphs.
+// The editor's internal character set and its glyphs: code page 437, or
+// code page 866 when that is the display code page (common/codepage.h).
+// Every function below follows the display code page of the run.
 //
-// Every byte 00h-FFh has one fixed glyph: the box drawing, the accented
-// letters and the graphic characters of 01h-1Fh and 7Fh that the windows use
-// as arrows and markers. Output goes through these tables only, so no byte of
-// a message can ever reach the terminal as a control character.
+// Every byte 00h-FFh has one fixed glyph: the box drawing, the letters and
+// the graphic characters of 01h-1Fh and 7Fh that the windows use as arrows
+// and markers. The two pages share 00h-7Fh and the box drawing of B0h-DFh;
+// 866 has Cyrillic letters at 80h-AFh and E0h-F7h. Output goes through these
+// tables only, so no byte of a message can ever reach the terminal as a
+// control character.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +25,7 @@ std::string_view cp437ToUtf8(std::uint8_t b);
 // Printable ASCII look-alike of byte b for terminals without UTF-8.
 char cp437ToAscii(std::uint8_t b);
 
-// The byte whose glyph is code point u; -1 when code page 437 has none.
+// The byte whose glyph is code point u; -1 when the code page has none.
 // ASCII maps to itself; the control range 00h-1Fh and 7Fh maps to itself too.
 int unicodeToCp437(char32_t u);
 

@@ -66,6 +66,8 @@ TEST_F(MakeInstall, InstallsExactlyTheProgramsDataManPagesAndDocumentsAndUninsta
       "usr/share/korvane/korved.lng",
       "usr/share/korvane/korved.sample.cfg",
       "usr/share/korvane/korved.tpl",
+      "usr/share/korvane/maps866/readmaps.dat",
+      "usr/share/korvane/maps866/writmaps.dat",
       "usr/share/korvane/readmaps.dat",
       "usr/share/korvane/writmaps.dat",
       "usr/share/korvane/zephkeys.cfg",

@@ -4,8 +4,8 @@ mapping tables of Python's codecs. Run by hand after changing the rules:
 
     python3 tools/mkmaps/genmaps.py data/maps
 
-Every map pairs the PC character set IBMPC (code page 437) with one other
-charset, in both directions. A character is translated by the first rule
+Every map pairs the PC character set IBMPC (code page 437, or 866 for the
+second pair below) with one other charset, in both directions. A character is translated by the first rule
 that gives one or two characters the target set has:
 
  1. the same Unicode character in the target set;
@@ -27,6 +27,11 @@ import sys
 import unicodedata
 
 LOCAL = ('IBMPC', 'cp437')
+# The pair for readers whose display code page is 866: the local side keeps
+# the name IBMPC (the map files require it) but its bytes are code page 866.
+#
+#     python3 tools/mkmaps/genmaps.py data/maps866 cp866
+LOCAL_866 = ('IBMPC', 'cp866')
 
 # (charset name in control lines, Python codec, level)
 CHARSETS = [
@@ -36,6 +41,12 @@ CHARSETS = [
     ('KOI8-R', 'koi8_r', 2),
     ('MAC', 'mac_roman', 2),
     ('ASCII', 'ascii', 2),
+]
+
+CHARSETS_866 = [
+    ('KOI8-R', 'koi8_r', 2),
+    ('CP1251', 'cp1251', 2),
+    ('LATIN-1', 'latin-1', 2),
 ]
 
 SUBSTITUTES = {
@@ -211,16 +222,19 @@ def build_level1_identity(source, target):
 
 def main():
     outdir = sys.argv[1] if len(sys.argv) > 1 else 'data/maps'
+    local, charsets = LOCAL, CHARSETS
+    if len(sys.argv) > 2 and sys.argv[2] == 'cp866':
+        local, charsets = LOCAL_866, CHARSETS_866
     os.makedirs(outdir, exist_ok=True)
     files = {}
-    for name, codec, level in CHARSETS:
+    for name, codec, level in charsets:
         stem = name.lower().replace('-', '')
         if codec == 'ascii':
-            files['%s_read.txt' % stem] = build_level1_identity(name, LOCAL[0])
+            files['%s_read.txt' % stem] = build_level1_identity(name, local[0])
         else:
             c1 = 'cp1252' if codec == 'latin-1' else None
-            files['%s_read.txt' % stem] = build(name, codec, LOCAL[0], LOCAL[1], level, c1)
-        files['%s_write.txt' % stem] = build(LOCAL[0], LOCAL[1], name, codec, level)
+            files['%s_read.txt' % stem] = build(name, codec, local[0], local[1], level, c1)
+        files['%s_write.txt' % stem] = build(local[0], local[1], name, codec, level)
     for fname, text in sorted(files.items()):
         with open(os.path.join(outdir, fname), 'w', encoding='utf-8') as f:
             f.write(text)
