@@ -11,6 +11,7 @@
 
 #include "editor/areafilemode.h"
 #include "editor/arealoop.h"
+#include "editor/compose/search/searchrun.h"
 #include "editor/config/areacomplete.h"
 #include "editor/config/areafile.h"
 #include "editor/config/arealist.h"
@@ -242,6 +243,7 @@ int shutdown(int code) {
   if (!headless) tui::restoreCursor(savedCursor);
   if (stateLoaded && (cfg.areaListOptions & arealistopt::kKeepLastread))
     writeLastreadStateFile(cfg.dataDir, areaList().areas);
+  releaseMessageSearch();
   if (!headless) {
     tui::screenEnd();
     tui::ttyRestore();

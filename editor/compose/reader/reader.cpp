@@ -196,6 +196,7 @@ std::int32_t MessageReader::command(std::uint16_t code) {
   const bool hasMessage = nav_.current() != nullptr;
   if (runAreaChoiceCommand(code, nav_.area())) return 0;
   if (areaOperation(code)) return 0;
+  if (searchCommand(code)) return 0;
   if (readerCommandNotYet(code)) {
     if (hasMessage || !readerCommandNeedsMessage(code)) notAvailableYet();
     return 0;

@@ -97,6 +97,11 @@ class MessageReader : public tui::TView, public tui::Resizable {
   // message at pos (or the last one) loaded, the top kept where possible.
   void refreshAfterWrite(std::int32_t pos);
 
+  // ---- message search (readersearch.cpp)
+  // The search command, and next and previous while a search goes on;
+  // false for other codes.
+  bool searchCommand(std::uint16_t code);
+
   // ---- drawing and scrolling (readerdraw.cpp)
   std::int32_t textRows() const { return height - 1; }
   std::int32_t textWidth() const;
@@ -139,6 +144,7 @@ class MessageReader : public tui::TView, public tui::Resizable {
   bool rot13_ = false;
   bool hex_ = false;
   std::string search_;
+  bool searchMode_ = false;  // next and previous continue the message search
   bool processed_ = false;   // the text processor ran during the last load
   std::int32_t leave_ = 0;  // exit code set from inside a command (end-of-area Esc)
   std::size_t listArea_;
