@@ -8,6 +8,7 @@
 #include "editor/compose/savemsg.h"
 #include "editor/compose/template/areatemplate.h"
 #include "editor/compose/template/choose.h"
+#include "editor/compose/template/picklists.h"
 #include "editor/config/settings.h"
 #include "editor/msgbase/attrtext.h"
 #include "editor/msgbase/msgdate.h"
@@ -17,6 +18,7 @@
 #include "editor/tui/inputline.h"
 #include "editor/tui/label.h"
 #include "editor/tui/language.h"
+#include "editor/tui/menubox.h"
 #include "editor/tui/msgbox.h"
 #include "editor/tui/program.h"
 #include "editor/tui/screen.h"
@@ -39,7 +41,13 @@ constexpr std::uint8_t kDisplayCountRe = 0x20;   // display options bit 5
 constexpr std::uint8_t kListGateway = 0x01;      // list options bit 0
 constexpr std::uint8_t kMoreFlags = 0x02;        // more options bit 1
 constexpr std::uint8_t kGlobalInternal = 0x01;   // global switch bit 0
+constexpr std::uint8_t kGlobalPreEdit = 0x04;    // global switch bit 2
 constexpr std::uint8_t kGlobalMarkRead = 0x80;   // global switch bit 7
+
+enum : std::int32_t {
+  kMenuInternal = 1, kMenuExternal, kMenuTagline, kMenuTearLine, kMenuOrigin, kMenuTemplate, kMenuCancel,
+  kMenuHeader
+};
 
 const AreaSettings& settingsOf(const AreaRecord& area) {
   static const AreaSettings kDefaults;
@@ -71,6 +79,49 @@ void attributesToBoxes(ComposeHeader& h, std::uint32_t a) {
 bool isRobot(std::string_view name) {
   const auto& robots = config().robotNames;
   return std::any_of(robots.begin(), robots.end(), [&](const std::string& r) { return iequals(r, name); });
+}
+
+// The pre-edit menu until it ends with an editor, the header form or a
+// cancel; the tagline, tear line and origin choices are for this message.
+std::int32_t preEditMenu(AreaRecord& area, ComposeHeader& h) {
+  const Config& c = config();
+  for (;;) {
+    std::vector<tui::TMenuItem> items{{text(142), "", kMenuInternal, 0, false, 0}};
+    if (!c.editorProgram.empty()) items.push_back({text(144), "", kMenuExternal, 0, false, 0});
+    items.push_back(tui::menuSeparator());
+    items.push_back({text(311), "", kMenuTagline, 0, false, 0});
+    items.push_back({text(313), "", kMenuTearLine, 0, false, 0});
+    items.push_back({text(315), "", kMenuOrigin, 0, false, 0});
+    items.push_back({text(146), "", kMenuTemplate, 0, false, 0});
+    items.push_back(tui::menuSeparator());
+    items.push_back({text(150), "", kMenuCancel, 0, false, 0});
+    items.push_back({text(152), "", kMenuHeader, 0, false, 0});
+    std::int32_t chosen = 0;
+    {
+      tui::TMenuBox menu(tui::TRect(0, 0, 0, 0), "", tui::kCentreX | tui::kCentreY, std::move(items));
+      chosen = menu.run();
+    }
+    switch (chosen) {
+      case kMenuTagline:
+        if (auto t = chooseMessageText(area, PickKind::kTagline)) setField(h.tagline, *t);
+        break;
+      case kMenuTearLine:
+        if (auto t = chooseMessageText(area, PickKind::kTearLine)) setField(h.tearLine, *t);
+        break;
+      case kMenuOrigin:
+        if (auto t = chooseMessageText(area, PickKind::kOrigin)) setField(h.origin, *t);
+        break;
+      case kMenuTemplate:
+        editAreaTemplate(area);
+        break;
+      case kMenuInternal:
+      case kMenuExternal:
+      case kMenuCancel:
+        return chosen;
+      default:
+        return kMenuHeader;  // Escape goes back to the header form too
+    }
+  }
 }
 
 }  // namespace
@@ -203,8 +254,18 @@ std::uint32_t composeMessage(MsgBase& base, std::vector<AreaRecord>& areas, std:
                        configuredNeutraliseTexts());
   }
 
+  const Config& c = config();
   const std::int32_t count = base.msgCount();
-  if (!runHeaderForm(h, area, count + 1, count)) return 0;
+  bool external = (c.globalSwitches & kGlobalInternal) == 0 && !c.editorProgram.empty();
+  for (;;) {
+    if (!runHeaderForm(h, area, count + 1, count)) return 0;
+    if ((c.globalSwitches & kGlobalPreEdit) == 0 || !tui::screenStarted()) break;
+    const std::int32_t chosen = preEditMenu(area, h);
+    if (chosen == kMenuCancel) return 0;
+    if (chosen == kMenuHeader) continue;
+    external = chosen == kMenuExternal;
+    break;
+  }
 
   // The body: the template, or for a robot without a quote one empty line
   // and the tear line.
@@ -253,11 +314,9 @@ std::uint32_t composeMessage(MsgBase& base, std::vector<AreaRecord>& areas, std:
   };
   prepareRecord();
 
-  const Config& c = config();
   EditStepContext ctx = editStepContext(area);
   ctx.record = &base.record;
   ctx.base = &base;
-  const bool external = (c.globalSwitches & kGlobalInternal) == 0 && !c.editorProgram.empty();
   for (;;) {
     const std::int32_t result = textEditingStep(body, cursor, external, false, true, ctx);
     if (result == kStepCancelled) return 0;
@@ -266,9 +325,10 @@ std::uint32_t composeMessage(MsgBase& base, std::vector<AreaRecord>& areas, std:
       continue;
     }
     if (result == kStepOrigin) {
-      // The origin pick list belongs to the template step's lists; the
-      // area's current origin choice is put into the line.
-      replaceOriginText(body, chooseOrigin(area));
+      if (auto o = chooseMessageText(area, PickKind::kOrigin)) {
+        setField(h.origin, *o);
+        replaceOriginText(body, fieldView(h.origin));
+      }
     }
     break;
   }

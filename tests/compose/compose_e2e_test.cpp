@@ -65,10 +65,13 @@ class ComposeE2E : public testing::Test {
     session->sendKeys({"Enter"});
     ASSERT_TRUE(session->waitForText(" Subj ")) << session->capture();
   }
-  // From the header form (F10) into the editor: the demo has no template
-  // file, which is said in a box first.
+  // From the header form (F10) through the pre-edit menu into the internal
+  // editor: the demo has no template file, which is said in a box first.
   void saveHeaderForm() {
     session->sendKeys({"F10"});
+    ASSERT_TRUE(session->waitForText("Back to the header")) << session->capture();
+    EXPECT_NE(session->capture().find("Choose origin"), std::string::npos) << session->capture();
+    session->sendKeys({"Enter"});
     ASSERT_TRUE(session->waitFor([](const std::string& s) {
       return s.find("template file") != std::string::npos || s.find("KORVED.MSG") != std::string::npos;
     })) << session->capture();
