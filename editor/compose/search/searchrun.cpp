@@ -168,7 +168,9 @@ void runSearch(MessageSearch& s, SearchHost& host) {
 
     ScanHooks hooks;
     hooks.translate = host.translate;
+    std::int32_t shownPos = range.first;
     hooks.stop = [&](std::int32_t pos) {
+      shownPos = pos;
       box->position(pos, st.counts);
       return tui::escapePressed();
     };
@@ -223,6 +225,8 @@ void runSearch(MessageSearch& s, SearchHost& host) {
       return act(pos);
     };
     const ScanEnd end = scanBase(*base, s.groups, s.settings.matchMode, st.readMode, range, st.counts, hooks, &found);
+    // The counts of the last message examined.
+    box->position(shownPos, st.counts);
     area.count = base->msgCount();
     if (own) own->close();
     if (shown) {
