@@ -9,7 +9,9 @@
 #include "editor/compose/template/areatemplate.h"
 #include "editor/compose/template/choose.h"
 #include "editor/compose/template/picklists.h"
+#include "editor/config/arealist/arealistwin.h"
 #include "editor/config/settings.h"
+#include "editor/nodelist/lookup.h"
 #include "editor/msgbase/attrtext.h"
 #include "editor/msgbase/msgdate.h"
 #include "editor/msgbase/msgmisc.h"
@@ -43,6 +45,13 @@ constexpr std::uint8_t kMoreFlags = 0x02;        // more options bit 1
 constexpr std::uint8_t kGlobalInternal = 0x01;   // global switch bit 0
 constexpr std::uint8_t kGlobalPreEdit = 0x04;    // global switch bit 2
 constexpr std::uint8_t kGlobalMarkRead = 0x80;   // global switch bit 7
+
+// Keys of the header form besides those of every dialog.
+constexpr std::uint16_t kKeyShiftF10 = 0x5D00;
+constexpr std::uint16_t kKeyCtrlA = 0x1E01;
+constexpr std::uint16_t kKeyCtrlM = 0x320D;
+constexpr std::uint16_t kKeyAltM = 0x3200;  // Ctrl-M is Enter on most terminals
+enum : std::int32_t { kCmdLookup = 0x6A01, kCmdFileList, kCmdAddressBook };
 
 enum : std::int32_t {
   kMenuInternal = 1, kMenuExternal, kMenuTagline, kMenuTearLine, kMenuOrigin, kMenuTemplate, kMenuCancel,
@@ -224,9 +233,51 @@ bool runHeaderForm(ComposeHeader& h, const AreaRecord& area, std::int32_t positi
   const std::string keys = text(kTextFormKeys);
   const std::int32_t kx = std::max<std::int32_t>(w - 4 - static_cast<std::int32_t>(keys.size()), 1);
   form.add<tui::TStaticText>(TRect(kx, 7, w - 3, 7), keys, 50);
+  form.add<tui::TKeyCommand>(TRect(0, 0, 0, 0), kKeyShiftF10, kCmdLookup);
+  form.add<tui::TKeyCommand>(TRect(0, 0, 0, 0), kKeyCtrlA, kCmdFileList);
+  form.add<tui::TKeyCommand>(TRect(0, 0, 0, 0), kKeyCtrlM, kCmdAddressBook);
+  form.add<tui::TKeyCommand>(TRect(0, 0, 0, 0), kKeyAltM, kCmdAddressBook);
   form.selectFirst();
   form.draw();
-  if (form.execute() != CmdOk) return false;
+  for (;;) {
+    const std::int32_t result = form.execute();
+    if (result == CmdOk) break;
+    if (result == kCmdLookup) {
+      // Started with the to name, or the first user name when it is blank.
+      std::string start(trimRight(std::string_view(toName->text())));
+      if (start.empty() && !config().identities.empty()) start = config().identities[0].name;
+      if (auto chosen = nodelist::nodelistLookup(start)) {
+        toName->setText(std::string_view(chosen->name).substr(0, 35));
+        if (toAddr != nullptr) toAddr->setText(getaka(chosen->address));
+      }
+    } else if (result == kCmdFileList) {
+      notAvailableYet();
+    } else if (result == kCmdAddressBook) {
+      const auto& book = config().addressBook;
+      std::vector<std::string> rows;
+      for (const AddressBookEntry& e : book) {
+        char row[80];
+        const std::string& name = e.recipient.empty() ? e.fullName : e.recipient;
+        std::snprintf(row, sizeof row, "%-12.12s %-35.35s %-20.20s", e.nickname.c_str(), name.c_str(),
+                      getaddress(e.addr).c_str());
+        rows.emplace_back(row);
+      }
+      const std::int32_t i = rows.empty() ? -1 : showPickList("", rows, 0);
+      if (i >= 0) {
+        const AddressBookEntry& e = book[static_cast<std::size_t>(i)];
+        toName->setText(std::string_view(e.fullName).substr(0, 35));
+        if (toAddr != nullptr) toAddr->setText(getaddress(e.addr));
+        if (trimRight(std::string_view(subject->text())).empty())
+          subject->setText(std::string_view(e.subject).substr(0, 71));
+        setField(h.internetRecipient, e.recipient);
+        // The entry's attributes are added, never taken away.
+        attrs->setText(attrNameList(attrFromText(attrs->text()) | static_cast<std::uint32_t>(e.attributes)));
+      }
+    } else {
+      return false;
+    }
+    form.draw();
+  }
   setField(h.fromName, fromName->text());
   setField(h.fromAddress, fromAddr->text());
   setField(h.toName, toName->text());

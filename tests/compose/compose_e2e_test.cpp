@@ -30,7 +30,8 @@ class ComposeE2E : public testing::Test {
     fs::create_directories(root / "home");
     e2e::copyDemo(root / "demo");
     // A fixed time zone: the TZUTC line is then known.
-    std::ofstream(root / "demo" / "korved.cfg", std::ios::app) << "TimeZoneOffset -100\n";
+    std::ofstream(root / "demo" / "korved.cfg", std::ios::app)
+        << "TimeZoneOffset -100\nAddressMacro boss, Olaf Brenner, 2:5020/7.3, Hi there, (CRA)\n";
     session = std::make_unique<e2e::TmuxSession>(80, 25);
     const std::string korved = std::string(KORVANE_BIN_DIR) + "/korved";
     ASSERT_TRUE(session->start({"/bin/sh", "-c", "cd \"$2\" && \"$0\" -c \"$1\"; echo \"EXIT=$?\"", korved,
@@ -146,6 +147,25 @@ TEST_F(ComposeE2E, NewNetmailToPoint) {
                            "[\"\\u0001FMPT 4\",\"\\u0001TOPT 3\",\"\\u0001INTL 2:5020/7 2:280/1027\",\"\\u0001MSGID: "})
     EXPECT_NE(json.find(want), std::string::npos) << want << "\n" << json;
   EXPECT_EQ(json.find(" * Origin:"), std::string::npos) << "no origin in netmail";
+}
+
+// Alt-M opens the address book (Ctrl-M is Enter on most terminals): the
+// entry fills the to name and address and the blank subject, and adds its
+// attributes.
+TEST_F(ComposeE2E, AddressBookFillsTheHeaderForm) {
+  openReader("NETMAIL");
+  session->sendKeys({"e"});
+  ASSERT_TRUE(session->waitForText("F10 save, Esc cancel")) << session->capture();
+  session->sendKeys({"M-m"});
+  ASSERT_TRUE(session->waitForText("boss ")) << session->capture();
+  session->sendKeys({"Enter"});
+  ASSERT_TRUE(session->waitFor([&](const std::string&) { return line(4).find("Olaf Brenner") != std::string::npos; }))
+      << session->capture();
+  EXPECT_NE(line(4).find("2:5020/7.3"), std::string::npos) << session->capture();
+  EXPECT_NE(line(5).find("Hi there"), std::string::npos) << session->capture();
+  EXPECT_NE(line(6).find("PVT CRA LOC"), std::string::npos) << session->capture();
+  session->sendKeys({"Escape"});
+  ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("F10 save") == std::string::npos; }));
 }
 
 // Escape in the header form writes nothing.
