@@ -6,6 +6,7 @@
 #include "editor/compose/quote.h"
 #include "editor/compose/reflow.h"
 #include "editor/config/settings.h"
+#include "editor/tui/help.h"
 #include "editor/tui/keybind.h"
 #include "editor/tui/language.h"
 #include "editor/tui/msgbox.h"
@@ -17,9 +18,7 @@ namespace {
 
 constexpr int kTextAbort = 135;
 constexpr int kKeyF1 = 0x3B00;
-constexpr int kHelpTopic = 1004;
 constexpr int kTextNotYet = 6;
-constexpr int kTextNoHelp = 7;
 
 bool isBlank(char c) { return c == ' '; }
 
@@ -154,9 +153,9 @@ std::int32_t TextEditor::handle(const TEvent& event) {
   if (event.what != evKey) return -1;
   if (event.code == kKeyF1) {
     if (showHelp) {
-      showHelp(kHelpTopic);
+      showHelp(tui::kHelpEditor);
     } else {
-      tui::messageBox(text(kTextNoHelp));
+      tui::showHelp(tui::kHelpEditor);
     }
     return -1;
   }

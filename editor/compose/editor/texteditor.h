@@ -101,8 +101,8 @@ class TextEditor : public tui::TView, public tui::Resizable {
   const EditorArea& area() const { return area_; }
   void setCursor(std::int32_t index, std::int32_t column);
 
-  // Hooks for what lies outside the editor: F1 (help topic), the macro
-  // menu, the prompts. Defaults use the program's windows.
+  // F1 shows this help topic (the editor's, 1004); default: the program's
+  // help window.
   std::function<void(int topic)> showHelp;
   // Values of the file-name placeholders taken from the message ([oname],
   // [subj], ...); the editor adds the area tag and asks [param].

@@ -28,6 +28,7 @@
 #include "common/fileio.h"
 #include "editor/compose/editor/editstep.h"
 #include "editor/config/settings.h"
+#include "editor/tui/help.h"
 #include "editor/tui/keybind.h"
 #include "editor/tui/keyboard.h"
 #include "editor/tui/keyfile.h"
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   setPaletteBlock(programLanguage().palette());
+  // Help is looked for beside the language file (korved.hlp is built there).
+  const std::string lng = argv[optind];
+  const std::size_t slash = lng.rfind('/');
+  tui::setHelpDirectories({slash == std::string::npos ? std::string(".") : lng.substr(0, slash)});
   LineList text;
   if (!TextEditor::importText(argv[optind + 1], text)) return 1;
 

@@ -198,4 +198,17 @@ TEST_F(EditTextE2E, WindowFollowsTheTerminalSize) {
   EXPECT_EQ(finish(rows), 1);
 }
 
+TEST_F(EditTextE2E, F1ShowsTheEditorsHelp) {
+  start("text\n", {"-f"});
+  tmux_.sendKeys({"F1"});
+  // The help file is built beside the language file; after Esc the editor
+  // is there again.
+  ASSERT_TRUE(tmux_.waitForText("The internal editor")) << tmux_.capture();
+  tmux_.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux_.waitFor([](const std::string& s) { return s.find("1:1 Insert") != std::string::npos; }));
+  tmux_.sendKeys({"F2"});
+  std::vector<std::string> rows;
+  EXPECT_EQ(finish(rows), 1);
+}
+
 }  // namespace
