@@ -2,10 +2,12 @@
 // 437 and 866, and typed Unicode turned into bytes of the chosen page.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "common/codepage.h"
+#include "common/fileio.h"
 #include "editor/tui/cp437.h"
 #include "editor/tui/keydecode.h"
 #include "editor/tui/screen.h"
@@ -102,6 +104,44 @@ TEST(CodePage, TypedCyrillicBecomesBytesOfThePage) {
   CodePageScope scope(CodePage::k437);
   EXPECT_EQ(typed("Пé"), (std::vector<int>{0x82}));
   EXPECT_EQ(utf8ToCp437("Щука"), "????");
+}
+
+// The language and help texts Korvane ships look the same under both
+// display code pages: every character of their sources, and every byte a
+// \x escape puts in, is one both pages show alike.
+TEST(CodePage, ShippedTextsLookTheSameInBothPages) {
+  auto byteOf = [](CodePage page, char32_t u) {
+    CodePageScope scope(page);
+    return unicodeToCp437(u);
+  };
+  auto sameGlyph = [](int b) {
+    const CodePageScope s437(CodePage::k437);
+    const char32_t g437 = cp437ToUnicode(static_cast<std::uint8_t>(b));
+    const CodePageScope s866(CodePage::k866);
+    return cp437ToUnicode(static_cast<std::uint8_t>(b)) == g437;
+  };
+  for (const char* name : {"/data/korved.lng.txt", "/data/korved.hlp.txt"}) {
+    std::string text;
+    ASSERT_TRUE(readWholeFile(std::string(KORVANE_SOURCE_DIR) + name, text)) << name;
+    ASSERT_TRUE(isValidUtf8(text)) << name;
+    int line = 1;
+    for (std::size_t i = 0; i < text.size();) {
+      char32_t u = 0;
+      const std::size_t n = decodeUtf8(text, i, u);
+      if (u == U'\n') ++line;
+      if (u >= 0x80) {
+        const int b = byteOf(CodePage::k437, u);
+        EXPECT_TRUE(b >= 0 && b == byteOf(CodePage::k866, u)) << name << ":" << line;
+      }
+      if (u == U'\\' && i + 3 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+          std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+          std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
+        const int b = std::stoi(text.substr(i + 2, 2), nullptr, 16);
+        EXPECT_TRUE(sameGlyph(b)) << name << ":" << line << " byte " << b;
+      }
+      i += n;
+    }
+  }
 }
 
 }  // namespace
