@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/compose/compose.h"
 #include "editor/compose/composeheader.h"
 #include "editor/msgbase/msgbase.h"
 #include "editor/msgbase/msgmisc.h"
@@ -265,6 +266,67 @@ TEST(MsgIdSerial, ConsecutiveSerialsInOneRun) {
   const std::string b = textsOf(buildControlLines(rec, o, serial.next()))[0];
   EXPECT_EQ(a, "\x01MSGID: 2:5020/49 00007d01\n");
   EXPECT_EQ(b, "\x01MSGID: 2:5020/49 00007d02\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The header a compose starts with, over modes and settings.
+TEST(PrepareComposeHeader, SenderSubjectRecipientAndBoxes) {
+  resetConfig();
+  config().identities.push_back({"Max Bauer", {}});
+  config().akaRules.push_back({"1:*", addr("1:100/5")});
+  AreaSettings s;
+  AreaRecord area;
+  area.tag = "NET";
+  area.type = static_cast<std::uint8_t>(areakind::kNet << 4 | baseformat::kFido);
+  area.addr = addr("2:5020/49");
+  area.attributes = attr::kPvt | attr::kLoc;
+  area.settings = &s;
+  MsgRecord src;
+  setField(src.from, "Anna Sender");
+  setField(src.to, "Bert Receiver");
+  setField(src.subject, "Re: Topic");
+  src.orig = addr("1:200/3");
+  src.dest = addr("2:5020/8");
+  src.number = 77;
+
+  struct Case {
+    std::uint32_t mode;
+    std::uint8_t displayOptions;
+    const char* subject;
+    const char* fromAddress;
+    const char* toName;
+  } cases[] = {
+      {composemode::kQuoted, 0x00, "Topic", "1:100/5", "Anna Sender"},      // aka rule for the sender
+      {composemode::kReply, 0x20, "Re^2: Topic", "1:100/5", "Anna Sender"}, // counted Re
+      {composemode::kComment, 0x00, "Topic", "2:5020/49", "Bert Receiver"}, // no rule for the recipient
+      {composemode::kNew, 0x00, "", "2:5020/49", "All"},
+  };
+  for (const Case& c : cases) {
+    s.displayOptions = c.displayOptions;
+    ComposeHeader h;
+    ComposeRequest req{c.mode, c.mode == composemode::kNew ? nullptr : &src, nullptr};
+    const std::uint32_t mode = prepareComposeHeader(h, area, req, nullptr);
+    EXPECT_EQ(mode, c.mode | composemode::kNet);
+    EXPECT_STREQ(h.subject, c.subject) << c.mode;
+    EXPECT_STREQ(h.fromName, "Max Bauer");
+    EXPECT_STREQ(h.fromAddress, c.fromAddress) << c.mode;
+    EXPECT_STREQ(h.toName, c.toName) << c.mode;
+    EXPECT_EQ(h.replyNumber, c.mode == composemode::kNew ? 0u : 77u);
+    EXPECT_EQ(h.attributes[0], 1);  // PVT
+    EXPECT_EQ(h.attributes[1], 1);  // LOC
+    EXPECT_EQ(h.attributes[2], 0);
+  }
+  // An identity with an address of its own wins over the aka rules.
+  s.hasIdentity = true;
+  s.identity = {"Group Name", addr("2:5020/50")};
+  ComposeHeader h;
+  prepareComposeHeader(h, area, {composemode::kQuoted, &src, nullptr}, nullptr);
+  EXPECT_STREQ(h.fromName, "Group Name");
+  EXPECT_STREQ(h.fromAddress, "2:5020/50");
+  resetConfig();
 }
 
 }  // namespace
