@@ -11,6 +11,7 @@
 
 #include "editor/msgbase/list/tagset.h"
 #include "editor/tui/keybind.h"
+#include "editor/tui/keynames.h"
 #include "tests/compose/reader_support.h"
 #include "tests/msgbase/testutil.h"
 #include "tests/msglist/langfixture.h"
@@ -208,6 +209,71 @@ TEST(SearchWindowRows, GroupRowsEndWithEllipsisWhenTheNextEntryWouldNotFit) {
   const std::string row = searchGroupRow(many, 80);
   EXPECT_EQ(row, "first (B---- ---) & second (--F-- ---) & ...");
   EXPECT_EQ(searchGroupRow(many, 200).find("..."), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class SearchWindowTest : public msglist_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    keys.install();
+  }
+  void TearDown() override {
+    tui::keyBindings().setKeyReader(nullptr);
+    ScreenTest::TearDown();
+  }
+  tui::testing_support::ScriptedKeys keys;
+  MessageSearch search;
+  std::vector<AreaRecord> areas = {readertest::makeArea("ONE", "/nonexistent", baseformat::kFido)};
+};
+
+TEST_F(SearchWindowTest, EntriesAreTypedAndBlankOnesAndEmptyGroupsGo) {
+  // Insert a group, in it an entry typed "ab" with Backspace; F10 starts.
+  keys.keys = {tui::kbIns, tui::kbIns, 'a', 'b', 'c', tui::kbBack, tui::kbEnter, tui::kbEsc, tui::kbF10};
+  EXPECT_TRUE(runSearchWindow(search, areas));
+  ASSERT_EQ(search.groups.size(), 1u);
+  ASSERT_EQ(search.groups[0].size(), 1u);
+  EXPECT_EQ(search.groups[0][0].text, "ab");
+
+  // A blank entry: Enter asks again (text 223, a key), Esc leaves it out; the
+  // group left empty is removed, and Escape leaves without starting.
+  search.groups.clear();
+  keys.keys = {tui::kbIns, tui::kbIns, ' ', tui::kbEnter, tui::kbSpace, tui::kbEsc, tui::kbEsc, tui::kbEsc};
+  EXPECT_FALSE(runSearchWindow(search, areas));
+  EXPECT_TRUE(search.groups.empty());
+  EXPECT_TRUE(keys.keys.empty()) << "every key was taken";
+
+  // Delete removes the group under the cursor; F10 on an empty list does
+  // not start.
+  search.groups = {{{"x", 1}}, {{"y", 1}}};
+  keys.keys = {tui::kbDown, tui::kbDel, tui::kbF10};
+  EXPECT_TRUE(runSearchWindow(search, areas));
+  ASSERT_EQ(search.groups.size(), 1u);
+  EXPECT_EQ(search.groups[0][0].text, "x");
+  keys.keys = {tui::kbDel, tui::kbF10, tui::kbEsc};
+  EXPECT_FALSE(runSearchWindow(search, areas));
+}
+
+TEST_F(SearchWindowTest, SettingsStepThroughChoicesAndCopyAsksForTheTarget) {
+  constexpr int kCtrlO = 0x180F;
+  areas.push_back(readertest::makeArea("TWO", "/nonexistent2", baseformat::kFido));
+  search.settings.action = searchaction::kCount;  // no choice in the dialog: shown as "show"
+  search.settings.targetArea = 1;
+  // Action: show -> mark -> delete -> copy; Esc accepts; the pick list
+  // comes up on the current target and Enter takes it.
+  keys.keys = {kCtrlO, tui::kbDown, tui::kbDown, tui::kbDown, tui::kbEnter, tui::kbEnter, tui::kbEnter,
+               tui::kbDown, tui::kbSpace, tui::kbEsc, tui::kbEnter, tui::kbEsc};
+  EXPECT_FALSE(runSearchWindow(search, areas));
+  EXPECT_EQ(search.settings.action, searchaction::kCopy);
+  EXPECT_EQ(search.settings.matchMode, matchmode::kPattern);
+  EXPECT_EQ(search.settings.targetArea, 1);
+  // Cancelling the pick list leaves no target.
+  keys.keys = {kCtrlO, tui::kbEsc, tui::kbEsc, tui::kbEsc};
+  EXPECT_FALSE(runSearchWindow(search, areas));
+  EXPECT_EQ(search.settings.targetArea, -1);
 }
 
 }  // namespace
