@@ -99,6 +99,8 @@ class TextEditor : public tui::TView, public tui::Resizable {
   std::int32_t lineIndex() const { return lineIndex_; }
   bool insertMode() const { return insert_ != 0; }
   const EditorArea& area() const { return area_; }
+  // The view's own setCursor (screen position and shape) stays reachable.
+  using tui::TView::setCursor;
   void setCursor(std::int32_t index, std::int32_t column);
 
   // F1 shows this help topic (the editor's, 1004); default: the program's

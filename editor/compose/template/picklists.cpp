@@ -150,7 +150,7 @@ bool chooseAreaCharset(AreaRecord& area) {
   if (!settings) return false;
   const std::vector<std::string> rows = writeCharsetNames();
   std::int32_t focus = 0;
-  const std::string_view current = settings->charset.substr(0, settings->charset.find(' '));
+  const std::string current = settings->charset.substr(0, settings->charset.find(' '));
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (iequals(rows[i], current)) focus = static_cast<std::int32_t>(i);
   const std::int32_t row = showPickList("", rows, focus);
