@@ -1,13 +1,23 @@
 // UTF-8 mail read and written without map files, and mail in code page 866
 // under the 866 display: the replacement table's classes, bytes that are
 // not UTF-8, the field limits of both directions and the charset values.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "common/codepage.h"
+#include "common/fileio.h"
+#include "editor/config/areacomplete.h"
+#include "editor/config/arealist.h"
 #include "editor/config/charmaps.h"
+#include "editor/config/reader.h"
+#include "editor/config/settings.h"
 #include "editor/config/utf8mail.h"
 #include "editor/msgbase/msgrecord.h"
 
@@ -189,6 +199,39 @@ TEST(Utf8MailTest, ReadThenWrittenGivesTheSameCharacters) {
     CodePageScope scope(t.page);
     EXPECT_EQ(internalToUtf8(utf8ToInternal(t.text)), t.text);
   }
+}
+
+// The setup docs/charsets.md gives Russian-speaking users reads as it says:
+// one echo writes CP866, the other UTF-8.
+TEST(Utf8MailTest, RussianSetupOfTheDocumentationReads) {
+  std::string doc;
+  ASSERT_TRUE(readWholeFile(KORVANE_SOURCE_DIR "/docs/charsets.md", doc));
+  std::istringstream in(doc.substr(doc.find("## For Russian-speaking users")));
+  std::string cfg = "Address 2:5020/1\nUserName \"Ivan\", 2:5020/1\n", line;
+  bool inBlock = false;
+  while (std::getline(in, line)) {
+    if (line.find("AreaDef RU.FIDONET") != std::string::npos) inBlock = true;
+    if (inBlock && line.rfind("       ", 0) == 0) cfg += line.substr(7) + "\n";
+    if (inBlock && line.empty() && cfg.find("XlatExport UTF-8") != std::string::npos) break;
+  }
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kvru-" + std::to_string(::getpid()) + ".cfg");
+  std::ofstream(file) << cfg;
+  resetAreaList();
+  resetConfig();
+  const bool read = readConfig(file.string()) && completeAreaList(areaList(), config());
+  if (read) applyGroupBlocks(areaList().areas, config().groups);  // as the start-up does
+  std::filesystem::remove(file);
+  ASSERT_TRUE(read) << cfg;
+  std::string fidonet, unix;
+  for (const AreaRecord& a : areaList().areas) {
+    if (a.tag == "RU.FIDONET") fidonet = a.settings->charset;
+    if (a.tag == "RU.UNIX") unix = a.settings->charset;
+  }
+  EXPECT_EQ(fidonet, "CP866") << cfg;
+  EXPECT_EQ(unix, "UTF-8") << cfg;
+  resetAreaList();
+  resetConfig();
 }
 
 }  // namespace
