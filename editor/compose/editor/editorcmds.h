@@ -53,8 +53,9 @@ inline constexpr std::uint16_t kDosShell = 0xB291;
 inline constexpr std::uint16_t kMacroMenu = 0xC9ED;
 }  // namespace editorcmd
 
-// True for the commands that the export, tool, shell and nodelist windows
-// will provide; the editor says they are not available yet.
+// True for the commands that the export, tool and shell windows will
+// provide (and the nodelist ones when the editor has no lookup hook); the
+// editor says they are not available yet.
 constexpr bool editorCommandNotYet(std::uint16_t code) {
   using namespace editorcmd;
   switch (code) {

@@ -12,6 +12,7 @@
 #include "editor/compose/reflow.h"
 #include "editor/config/settings.h"
 #include "editor/msgbase/list/headerbox.h"
+#include "editor/nodelist/lookup.h"
 #include "editor/tui/cp437.h"
 #include "editor/tui/frame.h"
 #include "editor/tui/language.h"
@@ -202,6 +203,12 @@ std::int32_t textEditingStep(LineList& text, std::int32_t startLine, bool extern
                                              ctx.workFile);
   editor->showHelp = ctx.showHelp;
   editor->toolValues = ctx.toolValues;
+  if (ctx.record != nullptr) {
+    const MsgRecord* record = ctx.record;
+    editor->personInfo = [record](bool sender) {
+      nodelist::nodelistLookup(sender ? record->from : record->to);
+    };
+  }
   if (header) {
     editor->drawAbove = [&header] {
       header->assign(0, 0, screenWidth - 1, 4);

@@ -469,6 +469,10 @@ void TextEditor::changeCase(int how) {
 
 std::int32_t TextEditor::command(std::uint16_t code) {
   using namespace editorcmd;
+  if ((code == kSenderInfo || code == kRecipientInfo) && personInfo) {
+    personInfo(code == kSenderInfo);
+    return -1;
+  }
   if (editorCommandNotYet(code)) {
     tui::messageBox(text(kTextNotYet));
     return -1;

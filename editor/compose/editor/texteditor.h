@@ -106,6 +106,9 @@ class TextEditor : public tui::TView, public tui::Resizable {
   // F1 shows this help topic (the editor's, 1004); default: the program's
   // help window.
   std::function<void(int topic)> showHelp;
+  // The nodelist window for the sender (true) or the recipient of the
+  // message being written; unset, the commands say they are not available.
+  std::function<void(bool sender)> personInfo;
   // Values of the file-name placeholders taken from the message ([oname],
   // [subj], ...); the editor adds the area tag and asks [param].
   PlaceholderValues toolValues;

@@ -242,6 +242,21 @@ TEST_F(EditorTest, HundredThousandCharacterLineEdited) {
   EXPECT_TRUE(all.ends_with("abcdefend\n")) << all.substr(all.size() - 20);
 }
 
+// The nodelist commands go to the hook with the person asked for and leave
+// the text and cursor alone.
+TEST_F(EditorTest, SenderAndRecipientInfoGoToTheLookupHook) {
+  LineList text = makeLines({"Hello\n"});
+  auto ed = open(text, 60);
+  std::vector<bool> asked;
+  ed->personInfo = [&asked](bool sender) { asked.push_back(sender); };
+  ed->setCursor(0, 3);
+  ed->command(kRecipientInfo);
+  ed->command(kSenderInfo);
+  EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+  EXPECT_EQ(ed->column(), 3);
+  EXPECT_EQ(ed->current()->text, "Hello\n");
+}
+
 TEST(EditorDraw, ColoursAndShownBlanks) {
   for (int e : {22, 23, 93, 94, 96, 97, 121}) setPaletteEntry(e, static_cast<std::uint8_t>(e));
   const auto draw = [](const std::string& s, int block, std::uint8_t options) {
