@@ -75,8 +75,17 @@ TEST(Spawn, ChildGetsDefaultSignalsAndNoDescriptors) {
   ASSERT_TRUE(r.started);
   const std::string got = slurp(out);
   fs::remove(out);
-  EXPECT_NE(got.find("SigIgn:\t0000000000000000"), std::string::npos) << got;
-  EXPECT_NE(got.find("SigBlk:\t0000000000000000"), std::string::npos) << got;
+  // Signals 32 up to SIGRTMIN belong to the C library, which lets no
+  // program change them; whatever started the tests may have left them
+  // ignored, so they are not ours to check.
+  const auto maskOf = [&got](const std::string& name) {
+    const std::size_t at = got.find(name + ":\t");
+    return at == std::string::npos ? ~0ULL : std::stoull(got.substr(at + name.size() + 2, 16), nullptr, 16);
+  };
+  std::uint64_t reserved = 0;
+  for (int sig = 32; sig < SIGRTMIN; ++sig) reserved |= 1ULL << (sig - 1);
+  EXPECT_EQ(maskOf("SigIgn") & ~reserved, 0u) << got;
+  EXPECT_EQ(maskOf("SigBlk") & ~reserved, 0u) << got;
   // ls sees 0, 1, 2 and the directory it reads: nothing of ours.
   const std::size_t listed = got.find("0\n1\n2\n3\n");
   ASSERT_NE(listed, std::string::npos) << got;
