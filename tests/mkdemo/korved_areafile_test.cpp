@@ -62,7 +62,7 @@ TEST_F(KorvedAreafileTest, WritesTheAreafileHeadless) {
   EXPECT_EQ(r.err, "Reading configuration...\nConfiguration read.\nWriting the areafile...\n");
 
   const std::vector<std::string> lines = areafileLines();
-  ASSERT_EQ(lines.size(), 2u + 3u + 10u);
+  ASSERT_EQ(lines.size(), 2u + 4u + 12u);
   EXPECT_EQ(lines[0], "; Areafile created by Korvane 1.51.1");
   EXPECT_EQ(lines[1], "");
   // Group sort (the default) in the configured group order: netmail,
@@ -81,7 +81,8 @@ TEST_F(KorvedAreafileTest, WritesTheAreafileHeadless) {
                                       "AREADEF FIDO.GENERAL", "AREADEF LINUX.USER", "AREADEF MODEM.TALK",
                                       "AREADEF R24.SYSOP", "AREADEF TECH.HELP", "AREADEF TREFFPUNKT",
                                       "AREASEP L", "AREADEF LOCAL.BBS",
-                                      "AREADEF LOCAL.NOTES"}));
+                                      "AREADEF LOCAL.NOTES", "AREASEP R", "AREADEF RU.FIDO",
+                                      "AREADEF RU.MODEM"}));
   EXPECT_EQ(lines[6], want);
   std::snprintf(want, sizeof want, "AREADEF %-14s %-44s %5s %-5s %-7s %-*s %s (%s) \"\"", "NETMAIL",
                 "\"Netmail to and from this point\"", "N", "Netma", "Opus", pathWidth, pathNet.c_str(),

@@ -12,7 +12,9 @@
 #include <map>
 #include <sstream>
 #include <memory>
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,8 @@ constexpr Bases kAreas[] = {
     {"LOCAL.NOTES", baseformat::kJam, "bases/notes", 0, areakind::kLocal},
     {"LOCAL.BBS", baseformat::kHudson, "bases/hudson", 3, areakind::kLocal},
     {"TREFFPUNKT", baseformat::kJam, "bases/treff", 0, areakind::kEcho},
+    {"RU.FIDO", baseformat::kJam, "bases/rufido", 0, areakind::kEcho},
+    {"RU.MODEM", baseformat::kFido, "bases/rumodem", 0, areakind::kEcho},
 };
 
 constexpr char kUser[] = "Mara Lindqvist";
@@ -186,7 +190,24 @@ TEST_F(MkdemoTest, LatinOneAreaReadsThroughTheCopiedMaps) {
   ASSERT_EQ(maps.load(dir.string()), CharMaps::LoadStatus::kOk);
   ASSERT_NE(maps.findReadMap("LATIN-1 2"), nullptr);
 
-  auto base = openArea(dir, kAreas[std::size(kAreas) - 1]);
+  const auto area = [](std::string_view tag) {
+    return *std::find_if(std::begin(kAreas), std::end(kAreas), [tag](const Bases& a) { return a.tag == tag; });
+  };
+  // The Russian echoes store their own charsets' bytes and name them.
+  for (const auto& [tag, from, charset] :
+       {std::tuple<const char*, std::string, std::string>{"RU.FIDO", "Нина Соколова", "UTF-8 4"},
+        {"RU.MODEM", "\x88\xA3\xAE\xE0\xEC \x82\xAE\xAB\xAA\xAE\xA2", "CP866 2"}}) {
+    auto ru = openArea(dir, area(tag));
+    ASSERT_TRUE(ru) << tag;
+    ASSERT_TRUE(ru->selectMsg(1)) << tag;
+    ASSERT_TRUE(ru->readMsg(readflag::kText)) << tag;
+    parseControlLines(ru->record, ru->record.bodyLines.head(), area(tag).format);
+    EXPECT_EQ(std::string(fieldView(ru->record.from)), from) << tag;
+    EXPECT_EQ(std::string(fieldView(ru->record.charset)), charset) << tag;
+    ru->releaseMsg();
+  }
+
+  auto base = openArea(dir, area("TREFFPUNKT"));
   ASSERT_TRUE(base);
   ASSERT_GE(base->msgCount(), 8);
   ASSERT_TRUE(base->selectMsg(1));

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <span>
 #include <string_view>
 
 #include "editor/msgbase/msgbase.h"
@@ -187,7 +188,7 @@ std::string latin1(std::string_view utf8) {
   return out;
 }
 
-struct LatinMessage {
+struct ForeignMessage {
   const char* from;
   const char* address;
   const char* to;
@@ -198,7 +199,7 @@ struct LatinMessage {
 
 // A small German and French echo whose senders write ISO 8859-1 and say so
 // with a CHRS line, so the charset maps have something to translate.
-constexpr LatinMessage kLatinMessages[] = {
+constexpr ForeignMessage kLatinMessages[] = {
     {"Jürgen Weiß", "2:240/5832", "All", "Grüße aus Köln", -1,
      {"Schöne Grüße an alle Leser dieser Echo!", "Die Straßenbahn fährt heute wieder pünktlich.",
       "Übrigens: das Treffen ist am Sonnabend.", nullptr}},
@@ -234,22 +235,109 @@ void keepUnreadMailUnreceived(DemoArea& area, const std::string& user) {
     if (area.messages[i].to == user) area.messages[i].attr &= ~attr::kRcv;
 }
 
-DemoArea makeLatinArea(const DemoUser& user, std::uint32_t& serial) {
+// Code page 866 for the Cyrillic letters (and ASCII as it is): what DOS
+// points in Russia write.
+std::string cp866(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if ((c == 0xD0 || c == 0xD1) && i + 1 < utf8.size()) {
+      const unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
+      if (cp == 0x401) out += '\xF0';
+      else if (cp == 0x451) out += '\xF1';
+      else if (cp >= 0x410 && cp < 0x440) out += static_cast<char>(0x80 + (cp - 0x410));
+      else if (cp >= 0x440 && cp < 0x450) out += static_cast<char>(0xE0 + (cp - 0x440));
+      else out += '?';
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string asWritten(std::string_view utf8) { return std::string(utf8); }
+
+// Russian mail as it arrives today: one echo written in UTF-8, one in the
+// DOS code page, each saying so with its CHRS line.
+constexpr ForeignMessage kUtf8Messages[] = {
+    {"Нина Соколова", "2:5020/846", "All", "Привет всем из Москвы", -1,
+     {"Добрый день, друзья!", "Пишу в UTF-8: ёжик, щука, «кавычки» и тире — вот так.",
+      "Кто ещё читает эху с Linux?", nullptr}},
+    {"Дмитрий Орлов", "2:5020/1042", "Нина Соколова", "Re: Привет всем из Москвы", 0,
+     {"Привет, Нина! Читаю с Linux, всё видно правильно.", nullptr, nullptr, nullptr}},
+    {"Mara Lindqvist", "2:280/1027.4", "Нина Соколова", "Re: Привет всем из Москвы", 0,
+     {"Hello Nina, your letters arrive fine here in Holland.", nullptr, nullptr, nullptr}},
+    {"Олег Петров", "2:5030/115", "All", "Новый нодлист", -1,
+     {"Свежий нодлист лежит на станции 2:5030/115.", "Файл NODELIST.Z51, запрашивайте.", nullptr, nullptr}},
+    {"Нина Соколова", "2:5020/846", "Олег Петров", "Re: Новый нодлист", 3,
+     {"Спасибо, Олег, уже забрала.", nullptr, nullptr, nullptr}},
+    {"Андрей Белов", "2:5010/12", "All", "Погода в Петербурге", -1,
+     {"У нас опять дождь и ветер с залива.", "Зато связь по ночам отличная.", nullptr, nullptr}},
+    {"Дмитрий Орлов", "2:5020/1042", "Андрей Белов", "Re: Погода в Петербурге", 5,
+     {"В Москве снег, минус пять.", nullptr, nullptr, nullptr}},
+    {"Нина Соколова", "2:5020/846", "Mara Lindqvist", "Вопрос про пойнты", -1,
+     {"Mara, как у вас в Голландии настраивают пойнты?", "Ответь, если будет время.", nullptr, nullptr}},
+    {"Андрей Белов", "2:5010/12", "Дмитрий Орлов", "Re: Погода в Петербурге", 6,
+     {"Завидую, Дмитрий. Хочется настоящей зимы.", nullptr, nullptr, nullptr}},
+    {"Олег Петров", "2:5030/115", "All", "Эхотаг и правила", -1,
+     {"Напоминаю: в эхе пишем по-русски или по-английски.", "Цитируйте коротко.", nullptr, nullptr}},
+};
+
+constexpr ForeignMessage kCp866Messages[] = {
+    {"Игорь Волков", "2:5020/52", "All", "Модем на 33600", -1,
+     {"Купил новый модем, держит связь на 33600.", "Кто знает хорошую строку инициализации?", nullptr,
+      nullptr}},
+    {"Нина Соколова", "2:5020/846", "Игорь Волков", "Re: Модем на 33600", 0,
+     {"Попробуй AT&F&C1&D2, у меня работает.", nullptr, nullptr, nullptr}},
+    {"Игорь Волков", "2:5020/52", "Нина Соколова", "Re: Модем на 33600", 1,
+     {"Спасибо, Нина! Теперь всё стабильно.", nullptr, nullptr, nullptr}},
+    {"Сергей Ким", "2:5030/20", "All", "Мейлер под DOS", -1,
+     {"Какой мейлер посоветуете для DOS?", "Нужен простой, с поддержкой EMSI.", nullptr, nullptr}},
+    {"Игорь Волков", "2:5020/52", "Сергей Ким", "Re: Мейлер под DOS", 3,
+     {"Бери любой с EMSI, главное правильно настроить порт.", nullptr, nullptr, nullptr}},
+    {"Андрей Белов", "2:5010/12", "Сергей Ким", "Re: Мейлер под DOS", 3,
+     {"Согласен с Игорем. И не забудь про FOSSIL.", nullptr, nullptr, nullptr}},
+    {"Сергей Ким", "2:5030/20", "All", "Спасибо всем", -1,
+     {"Всё заработало, спасибо за советы!", nullptr, nullptr, nullptr}},
+    {"Нина Соколова", "2:5020/846", "All", "Шум на линии", -1,
+     {"По вечерам на линии сильный шум.", "Соединение рвётся через пять минут.", nullptr, nullptr}},
+    {"Игорь Волков", "2:5020/52", "Нина Соколова", "Re: Шум на линии", 7,
+     {"Позвони на станцию, пусть проверят кабель.", nullptr, nullptr, nullptr}},
+    {"Нина Соколова", "2:5020/846", "Игорь Волков", "Re: Шум на линии", 8,
+     {"Проверили, был плохой контакт. Теперь тихо.", nullptr, nullptr, nullptr}},
+};
+
+// An echo whose mail is written in one charset, named by a CHRS line.
+struct CharsetAreaPlan {
+  const char* tag;
+  const char* description;
+  char group;
+  int format;
+  const char* path;
+  const char* chrs;
+  const char* origin;
+  std::string (*encode)(std::string_view);
+  const ForeignMessage* messages;
+  std::size_t count;
+  int lastread;
+};
+
+DemoArea makeCharsetArea(const CharsetAreaPlan& plan, const DemoUser& user, std::uint32_t& serial) {
   DemoArea area;
-  area.tag = "TREFFPUNKT";
-  area.description = "German and French chat, written in Latin-1";
-  area.group = 'E';
+  area.tag = plan.tag;
+  area.description = plan.description;
+  area.group = plan.group;
   area.kind = areakind::kEcho;
-  area.format = baseformat::kJam;
-  area.path = "bases/treff";
+  area.format = plan.format;
+  area.path = plan.path;
   int i = 0;
-  for (const LatinMessage& lm : kLatinMessages) {
+  for (const ForeignMessage& lm : std::span(plan.messages, plan.count)) {
     DemoMessage m;
-    m.from = latin1(lm.from);
+    m.from = plan.encode(lm.from);
     m.orig = lm.address;
-    m.to = latin1(lm.to);
+    m.to = plan.encode(lm.to);
     m.dest = user.boss;
-    m.subject = latin1(lm.subject);
+    m.subject = plan.encode(lm.subject);
     m.parent = lm.parent;
     m.written = std::tm{};
     m.written.tm_year = 126;
@@ -264,30 +352,41 @@ DemoArea makeLatinArea(const DemoUser& user, std::uint32_t& serial) {
       for (const std::string& c : area.messages[static_cast<std::size_t>(m.parent)].control)
         if (c.rfind("MSGID: ", 0) == 0) m.control.push_back("REPLY: " + c.substr(7));
     }
-    m.control.push_back("CHRS: LATIN-1 2");
+    m.control.push_back(plan.chrs);
     for (const char* line : lm.body)
-      if (line) m.body.push_back(latin1(line));
+      if (line) m.body.push_back(plan.encode(line));
     m.body.push_back("");
     m.body.push_back("--- PointEd 0.9");
-    m.body.push_back(" * Origin: " + latin1("Café Fido") + " (" + m.orig + ")");
+    m.body.push_back(" * Origin: " + plan.encode(plan.origin) + " (" + m.orig + ")");
     const std::string from = netNode(m.orig);
     m.body.push_back(from == "280/1027" ? "SEEN-BY: 280/1027" : "SEEN-BY: 280/1027 " + from);
     m.body.push_back("\x01PATH: " + (from == "280/1027" ? from : from + " 280/1027"));
     area.messages.push_back(std::move(m));
     ++i;
   }
-  area.lastread = 3;
+  area.lastread = plan.lastread;
   keepUnreadMailUnreceived(area, user.name);
   area.fullList = true;
   return area;
 }
+
+// The Latin-1 echo comes last in the echomail group; the two Russian echoes
+// have a group of their own at the end, so nothing before them moves.
+const CharsetAreaPlan kCharsetPlans[] = {
+    {"TREFFPUNKT", "German and French chat, written in Latin-1", 'E', baseformat::kJam, "bases/treff",
+     "CHRS: LATIN-1 2", "Café Fido", latin1, kLatinMessages, std::size(kLatinMessages), 3},
+    {"RU.FIDO", "Russian chat, written in UTF-8", 'R', baseformat::kJam, "bases/rufido", "CHRS: UTF-8 4",
+     "Московский пойнт", asWritten, kUtf8Messages, std::size(kUtf8Messages), 4},
+    {"RU.MODEM", "Russian modem talk, written in CP866", 'R', baseformat::kFido, "bases/rumodem",
+     "CHRS: CP866 2", "Модемная станция", cp866, kCp866Messages, std::size(kCp866Messages), 3},
+};
 
 }  // namespace
 
 DemoSetup makeDemoSetup() {
   DemoSetup s;
   s.user = {"Mara Lindqvist", "2:280/1027.4", "2:280/1027"};
-  s.separators = {{'N', "Netmail"}, {'E', "FidoNet echomail"}, {'L', "Local areas"}};
+  s.separators = {{'N', "Netmail"}, {'E', "FidoNet echomail"}, {'L', "Local areas"}, {'R', "Russian echomail"}};
   Dice dice(0x4B52564Eu);
   std::uint32_t serial = 0x6a1f0000u;
   int areaIndex = 0;
@@ -399,6 +498,6 @@ DemoSetup makeDemoSetup() {
     s.areas.push_back(std::move(area));
     ++areaIndex;
   }
-  s.areas.push_back(makeLatinArea(s.user, serial));
+  for (const CharsetAreaPlan& plan : kCharsetPlans) s.areas.push_back(makeCharsetArea(plan, s.user, serial));
   return s;
 }
