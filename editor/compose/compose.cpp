@@ -1,6 +1,7 @@
 #include "editor/compose/compose.h"
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 
 #include "common/strutil.h"
@@ -34,6 +35,7 @@ constexpr int kTextMsg = 65;
 constexpr int kTextEmpty = 101;
 constexpr int kTextPosition = 102;
 constexpr int kTextFormKeys = 126;
+constexpr int kTextFirstAttribute = 106;  // labels of the attribute boxes, 106-125
 constexpr int kTextDeleteSource = 282;
 constexpr int kTextNoQuote = 290;
 
@@ -74,16 +76,22 @@ void setDateTime(ComposeHeader& h, const std::tm& now) {
   setField(h.date, buf);
 }
 
+}  // namespace
+
+// Box k is the attribute its label names: labels 106-125 follow the first
+// twenty entries of the attribute name table, not the bit order.
 std::uint32_t boxesToAttributes(const ComposeHeader& h) {
   std::uint32_t a = 0;
-  for (int i = 0; i < 20; ++i)
-    if (h.attributes[i]) a |= 1u << i;
+  for (std::size_t k = 0; k < std::size(h.attributes); ++k)
+    if (h.attributes[k]) a |= kAttrNames[k].mask;
   return a;
 }
 
 void attributesToBoxes(ComposeHeader& h, std::uint32_t a) {
-  for (int i = 0; i < 20; ++i) h.attributes[i] = (a >> i) & 1u;
+  for (std::size_t k = 0; k < std::size(h.attributes); ++k) h.attributes[k] = (a & kAttrNames[k].mask) != 0;
 }
+
+namespace {
 
 bool isRobot(std::string_view name) {
   const auto& robots = config().robotNames;
@@ -211,7 +219,7 @@ bool runHeaderForm(ComposeHeader& h, const AreaRecord& area, std::int32_t positi
   using tui::TRect;
   const bool net = area.kind() == areakind::kNet;
   const std::int32_t w = std::min<std::int32_t>(screenWidth, 80);
-  tui::TGroup form(TRect(0, 1, w - 1, 10), 0, 48, 49, 52);
+  tui::TGroup form(TRect(0, 1, w - 1, 22), 0, 48, 49, 52);
   const std::string title =
       " " + text(kTextMsg) + ": " +
       formatText(text(kTextPosition), {static_cast<long>(position), static_cast<long>(count), area.tag}) + " ";
@@ -229,10 +237,19 @@ bool runHeaderForm(ComposeHeader& h, const AreaRecord& area, std::int32_t positi
   auto* toName = field(3, 0, "To", 36, 35, fieldView(h.toName));
   tui::TInputLine* toAddr = net ? field(3, 47, "", 22, 75, fieldView(h.toAddress)) : nullptr;
   auto* subject = field(4, 0, "Subject", 66, 71, fieldView(h.subject));
-  auto* attrs = field(5, 0, "Attrib", 66, 100, attrNameList(boxesToAttributes(h)));
+  // The attribute boxes: labels 106-118 down the left column, 119-125 down
+  // the right one.
+  std::array<tui::TCheckBox*, std::size(ComposeHeader{}.attributes)> boxes{};
+  for (std::size_t k = 0; k < boxes.size(); ++k) {
+    const bool left = k < 13;
+    const std::int32_t row = 6 + static_cast<std::int32_t>(left ? k : k - 13);
+    const std::int32_t col = left ? 1 : 40;
+    boxes[k] = form.add<tui::TCheckBox>(TRect(col, row, col + 37, row), text(kTextFirstAttribute + static_cast<int>(k)));
+    boxes[k]->value = h.attributes[k] != 0 ? 1 : 0;
+  }
   const std::string keys = text(kTextFormKeys);
   const std::int32_t kx = std::max<std::int32_t>(w - 4 - static_cast<std::int32_t>(keys.size()), 1);
-  form.add<tui::TStaticText>(TRect(kx, 7, w - 3, 7), keys, 50);
+  form.add<tui::TStaticText>(TRect(kx, 20, w - 3, 20), keys, 50);
   form.add<tui::TKeyCommand>(TRect(0, 0, 0, 0), kKeyShiftF10, kCmdLookup);
   form.add<tui::TKeyCommand>(TRect(0, 0, 0, 0), kKeyCtrlA, kCmdFileList);
   form.add<tui::TKeyCommand>(TRect(0, 0, 0, 0), kKeyCtrlM, kCmdAddressBook);
@@ -271,7 +288,8 @@ bool runHeaderForm(ComposeHeader& h, const AreaRecord& area, std::int32_t positi
           subject->setText(std::string_view(e.subject).substr(0, 71));
         setField(h.internetRecipient, e.recipient);
         // The entry's attributes are added, never taken away.
-        attrs->setText(attrNameList(attrFromText(attrs->text()) | static_cast<std::uint32_t>(e.attributes)));
+        for (std::size_t k = 0; k < boxes.size(); ++k)
+          if ((static_cast<std::uint32_t>(e.attributes) & kAttrNames[k].mask) != 0) boxes[k]->value = 1;
       }
     } else {
       return false;
@@ -283,7 +301,7 @@ bool runHeaderForm(ComposeHeader& h, const AreaRecord& area, std::int32_t positi
   setField(h.toName, toName->text());
   if (toAddr != nullptr) setField(h.toAddress, toAddr->text());
   setField(h.subject, subject->text());
-  attributesToBoxes(h, attrFromText(attrs->text()) & 0xFFFFF);
+  for (std::size_t k = 0; k < boxes.size(); ++k) h.attributes[k] = boxes[k]->value != 0 ? 1 : 0;
   return true;
 }
 

@@ -27,6 +27,12 @@ struct ComposeRequest {
   const LINE* sourceText = nullptr;        // its text, control lines left out
 };
 
+// The attributes of the header's boxes, and the boxes of attributes. Box k
+// is the attribute of label 106 + k (the attribute name table's order);
+// attributes without a box are dropped.
+std::uint32_t boxesToAttributes(const ComposeHeader& h);
+void attributesToBoxes(ComposeHeader& h, std::uint32_t a);
+
 // Fills the program's header for a compose into areas[areaIndex] (steps
 // before the header form): subject, source fields, sender, origin,
 // tagline and tear line, date and time, recipient, attribute boxes. Returns

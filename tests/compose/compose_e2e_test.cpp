@@ -139,6 +139,10 @@ TEST_F(ComposeE2E, NewNetmailToPoint) {
   session->sendKeys({"Tab"});
   session->sendText("Ping");
   ASSERT_TRUE(session->waitForText("2:5020/7.3")) << session->capture();
+  // Alt and a box's hot letter toggle it: Hold on, Private off.
+  session->sendKeys({"M-h", "M-p"});
+  ASSERT_TRUE(session->waitForText("[*] Hold")) << session->capture();
+  ASSERT_TRUE(session->waitForText("[ ] Private")) << session->capture();
   saveHeaderForm();
   typeAndSave("Hello point");
   ASSERT_TRUE(session->waitForText("25 of 25")) << session->capture();
@@ -146,6 +150,12 @@ TEST_F(ComposeE2E, NewNetmailToPoint) {
   for (const char* want : {"\"to\":\"Olaf Brenner\"", "\"subject\":\"Ping\"", "\"dest\":\"2:5020/7.3\"",
                            "[\"\\u0001FMPT 4\",\"\\u0001TOPT 3\",\"\\u0001INTL 2:5020/7 2:280/1027\",\"\\u0001MSGID: "})
     EXPECT_NE(json.find(want), std::string::npos) << want << "\n" << json;
+  const std::size_t attrAt = json.find("\"attr\":[");
+  ASSERT_NE(attrAt, std::string::npos) << json;
+  const std::string attrs = json.substr(attrAt, json.find(']', attrAt) - attrAt);
+  EXPECT_NE(attrs.find("\"HLD\""), std::string::npos) << attrs;
+  EXPECT_NE(attrs.find("\"LOC\""), std::string::npos) << attrs;
+  EXPECT_EQ(attrs.find("\"PVT\""), std::string::npos) << attrs;
   EXPECT_EQ(json.find(" * Origin:"), std::string::npos) << "no origin in netmail";
 }
 
@@ -163,7 +173,9 @@ TEST_F(ComposeE2E, AddressBookFillsTheHeaderForm) {
       << session->capture();
   EXPECT_NE(line(4).find("2:5020/7.3"), std::string::npos) << session->capture();
   EXPECT_NE(line(5).find("Hi there"), std::string::npos) << session->capture();
-  EXPECT_NE(line(6).find("PVT CRA LOC"), std::string::npos) << session->capture();
+  // The entry's attributes are set among the boxes; the area's stay.
+  for (const char* box : {"[*] Private", "[*] Crash", "[*] Local", "[ ] Hold"})
+    EXPECT_NE(session->capture().find(box), std::string::npos) << box << "\n" << session->capture();
   session->sendKeys({"Escape"});
   ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("F10 save") == std::string::npos; }));
 }

@@ -315,9 +315,11 @@ TEST(PrepareComposeHeader, SenderSubjectRecipientAndBoxes) {
     EXPECT_STREQ(h.fromAddress, c.fromAddress) << c.mode;
     EXPECT_STREQ(h.toName, c.toName) << c.mode;
     EXPECT_EQ(h.replyNumber, c.mode == composemode::kNew ? 0u : 77u);
+    // Each box is the attribute its label names (Private first, Local ninth).
     EXPECT_EQ(h.attributes[0], 1);  // PVT
-    EXPECT_EQ(h.attributes[1], 1);  // LOC
-    EXPECT_EQ(h.attributes[2], 0);
+    EXPECT_EQ(h.attributes[8], 1);  // LOC
+    EXPECT_EQ(std::count(std::begin(h.attributes), std::end(h.attributes), 1), 2);
+    EXPECT_EQ(boxesToAttributes(h), attr::kPvt | attr::kLoc);
   }
   // An identity with an address of its own wins over the aka rules.
   s.hasIdentity = true;
