@@ -35,6 +35,7 @@ constexpr int kTextMsg = 65;
 constexpr int kTextEmpty = 101;
 constexpr int kTextPosition = 102;
 constexpr int kTextFormKeys = 126;
+constexpr int kTextWorking = 83;
 constexpr int kTextFirstAttribute = 106;  // labels of the attribute boxes, 106-125
 constexpr int kTextDeleteSource = 282;
 constexpr int kTextNoQuote = 290;
@@ -234,6 +235,15 @@ bool runHeaderForm(ComposeHeader& h, const AreaRecord& area, std::int32_t positi
   };
   auto* fromName = field(2, 0, "From", 36, 35, fieldView(h.fromName));
   auto* fromAddr = field(2, 47, "", 22, 75, fieldView(h.fromAddress));
+  // Down in the from fields picks among the user's names and addresses;
+  // what is typed there is never added to those lists.
+  TSTRLIST userNames(8, 4), userAddresses(8, 4);
+  for (const AreaIdentity& id : config().identities) userNames.insertText(id.name);
+  for (const address& a : config().addresses) userAddresses.insertText(getaddress(a));
+  fromName->history = &userNames;
+  fromName->noHistoryEntry = true;
+  fromAddr->history = &userAddresses;
+  fromAddr->noHistoryEntry = true;
   auto* toName = field(3, 0, "To", 36, 35, fieldView(h.toName));
   tui::TInputLine* toAddr = net ? field(3, 47, "", 22, 75, fieldView(h.toAddress)) : nullptr;
   auto* subject = field(4, 0, "Subject", 66, 71, fieldView(h.subject));
@@ -429,6 +439,7 @@ std::uint32_t composeMessage(MsgBase& base, std::vector<AreaRecord>& areas, std:
   opt.control.timeZone = effectiveTimeZone(now);
   opt.writeCharset = s.charset;
   opt.serial = msgIdSerial().next();
+  if (req.status) req.status(text(kTextWorking));
   const SaveResult r = saveComposed(base, area, msg, std::move(body), opt);
   if (!r.written) {
     tui::messageBox(baseErrorMessage(area.tag, r.error));

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct ComposeRequest {
   std::uint32_t mode = composemode::kNew;  // kNew, kReply, kQuoted or kComment
   const MsgRecord* source = nullptr;       // the replied message (its number included)
   const LINE* sourceText = nullptr;        // its text, control lines left out
+  // Receives the status line's texts (text 83 while the message is saved).
+  std::function<void(const std::string&)> status;
 };
 
 // The attributes of the header's boxes, and the boxes of attributes. Box k

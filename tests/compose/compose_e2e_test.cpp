@@ -180,6 +180,24 @@ TEST_F(ComposeE2E, AddressBookFillsTheHeaderForm) {
   ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("F10 save") == std::string::npos; }));
 }
 
+// Down in the from name opens the pick list of the user's names; a typed
+// name is not added to it.
+TEST_F(ComposeE2E, FromNamePicksAmongTheUserNames) {
+  openReader("NETMAIL");
+  session->sendKeys({"e"});
+  ASSERT_TRUE(session->waitForText("F10 save, Esc cancel")) << session->capture();
+  session->sendText("Somebody Else");
+  ASSERT_TRUE(session->waitForText("Somebody Else")) << session->capture();
+  session->sendKeys({"Down"});
+  ASSERT_TRUE(session->waitForText("Mara Lindqvist")) << session->capture();
+  session->sendKeys({"Enter"});
+  ASSERT_TRUE(session->waitFor([&](const std::string&) {
+    return line(3).find("Mara Lindqvist") != std::string::npos && line(3).find("Somebody") == std::string::npos;
+  })) << session->capture();
+  session->sendKeys({"Escape"});
+  ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("F10 save") == std::string::npos; }));
+}
+
 // Escape in the header form writes nothing.
 TEST_F(ComposeE2E, EscapeInHeaderFormWritesNothing) {
   openReader("MODEM.TALK");

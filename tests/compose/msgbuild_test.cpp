@@ -307,7 +307,7 @@ TEST(PrepareComposeHeader, SenderSubjectRecipientAndBoxes) {
   for (const Case& c : cases) {
     s.displayOptions = c.displayOptions;
     ComposeHeader h;
-    ComposeRequest req{c.mode, c.mode == composemode::kNew ? nullptr : &src, nullptr};
+    ComposeRequest req{c.mode, c.mode == composemode::kNew ? nullptr : &src, nullptr, {}};
     const std::uint32_t mode = prepareComposeHeader(h, area, req, nullptr);
     EXPECT_EQ(mode, c.mode | composemode::kNet);
     EXPECT_STREQ(h.subject, c.subject) << c.mode;
@@ -325,7 +325,7 @@ TEST(PrepareComposeHeader, SenderSubjectRecipientAndBoxes) {
   s.hasIdentity = true;
   s.identity = {"Group Name", addr("2:5020/50")};
   ComposeHeader h;
-  prepareComposeHeader(h, area, {composemode::kQuoted, &src, nullptr}, nullptr);
+  prepareComposeHeader(h, area, {composemode::kQuoted, &src, nullptr, {}}, nullptr);
   EXPECT_STREQ(h.fromName, "Group Name");
   EXPECT_STREQ(h.fromAddress, "2:5020/50");
   resetConfig();

@@ -91,6 +91,7 @@ void MessageReader::copyMoveMenu() {
 void MessageReader::composeFromReader(std::uint32_t mode) {
   ComposeRequest req;
   req.mode = mode;
+  req.status = status_;
   // The source's text without its control lines: those belong to the
   // source, not to the quote.
   LineList sourceText;
