@@ -137,6 +137,32 @@ TEST_F(LookupE2E, SenderWindowSearchesMovesAndCloses) {
   quit();
 }
 
+// Shift-F10 in the header form looks up the to name; the choice fills the
+// to name and, in netmail, the to address.
+TEST_F(LookupE2E, HeaderFormFillsToNameAndAddress) {
+  ASSERT_TRUE(nodelisttest::compileRealNodelists(root / "nl"));
+  start("NodelistLookup Kvnc " + (root / "nl").string());
+  session->sendKeys({"e"});
+  ASSERT_TRUE(session->waitForText("F10 save, Esc cancel")) << session->capture();
+  session->sendKeys({"Tab", "Tab"});
+  session->sendText("Christer Jonson");
+  session->sendKeys({"S-F10"});
+  ASSERT_TRUE(session->waitForText("Phone:")) << session->capture();
+  // The first entry of that sysop is his net; the next one his node.
+  ASSERT_TRUE(session->waitForText("Capital Net, Haninge")) << session->capture();
+  session->sendKeys({"Down"});
+  ASSERT_TRUE(session->waitForText("Capital City, Haninge")) << session->capture();
+  session->sendKeys({"Enter"});
+  ASSERT_TRUE(session->waitFor([&](const std::string& s) {
+    return s.find("Phone:") == std::string::npos && line(4).find("Christer Jonson") != std::string::npos &&
+           line(4).find("2:201/111") != std::string::npos;
+  })) << session->capture();
+  session->sendKeys({"Escape"});
+  ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("F10 save") == std::string::npos; }))
+      << session->capture();
+  quit();
+}
+
 TEST_F(LookupE2E, WithoutNodelistTheReaderSaysSo) {
   start("");
   session->sendKeys({"F12"});
