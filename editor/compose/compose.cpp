@@ -18,7 +18,9 @@
 #include "editor/msgbase/msgmisc.h"
 #include "editor/msgbase/subject.h"
 #include "editor/tui/group.h"
+#include "editor/tui/help.h"
 #include "editor/tui/inputline.h"
+#include "editor/tui/keynames.h"
 #include "editor/tui/label.h"
 #include "editor/tui/language.h"
 #include "editor/tui/menubox.h"
@@ -260,6 +262,7 @@ bool runHeaderForm(ComposeHeader& h, const AreaRecord& area, std::int32_t positi
   const std::string keys = text(kTextFormKeys);
   const std::int32_t kx = std::max<std::int32_t>(w - 4 - static_cast<std::int32_t>(keys.size()), 1);
   form.add<tui::TStaticText>(TRect(kx, 20, w - 3, 20), keys, 50);
+  form.add<tui::TKeyCommand>(TRect(0, 0, 0, 0), tui::kbF1, CmdHelp);
   form.add<tui::TKeyCommand>(TRect(0, 0, 0, 0), kKeyShiftF10, kCmdLookup);
   form.add<tui::TKeyCommand>(TRect(0, 0, 0, 0), kKeyCtrlA, kCmdFileList);
   form.add<tui::TKeyCommand>(TRect(0, 0, 0, 0), kKeyCtrlM, kCmdAddressBook);
@@ -269,7 +272,9 @@ bool runHeaderForm(ComposeHeader& h, const AreaRecord& area, std::int32_t positi
   for (;;) {
     const std::int32_t result = form.execute();
     if (result == CmdOk) break;
-    if (result == kCmdLookup) {
+    if (result == CmdHelp) {
+      tui::showHelp(tui::kHelpHeaderForm);
+    } else if (result == kCmdLookup) {
       // Started with the to name, or the first user name when it is blank.
       std::string start(trimRight(std::string_view(toName->text())));
       if (start.empty() && !config().identities.empty()) start = config().identities[0].name;

@@ -35,10 +35,12 @@ enum HelpTopic : int {
   kHelpSearchEntry = 1007,
   kHelpSearchSettings = 1008,
   kHelpQuickSearch = 1009,
+  kHelpHeaderForm = 2000,
 };
 inline constexpr HelpTopic kWindowHelpTopics[] = {
     kHelpFileLists, kHelpAreaList,    kHelpMessageList,    kHelpReader,       kHelpEditor,
     kHelpSearch,    kHelpSearchGroup, kHelpSearchEntry,    kHelpSearchSettings, kHelpQuickSearch,
+    kHelpHeaderForm,
 };
 
 // Where showHelp looks for korved.hlp: the first of these directories that

@@ -181,8 +181,8 @@ TEST_F(ComposeE2E, AddressBookFillsTheHeaderForm) {
 }
 
 // Down in the from name opens the pick list of the user's names; a typed
-// name is not added to it.
-TEST_F(ComposeE2E, FromNamePicksAmongTheUserNames) {
+// name is not added to it. F1 shows the form's help.
+TEST_F(ComposeE2E, FromNamePicksAmongTheUserNamesAndF1ShowsHelp) {
   openReader("NETMAIL");
   session->sendKeys({"e"});
   ASSERT_TRUE(session->waitForText("F10 save, Esc cancel")) << session->capture();
@@ -193,6 +193,13 @@ TEST_F(ComposeE2E, FromNamePicksAmongTheUserNames) {
   session->sendKeys({"Enter"});
   ASSERT_TRUE(session->waitFor([&](const std::string&) {
     return line(3).find("Mara Lindqvist") != std::string::npos && line(3).find("Somebody") == std::string::npos;
+  })) << session->capture();
+  // F1 shows the form's own help topic, Escape goes back to the form.
+  session->sendKeys({"F1"});
+  ASSERT_TRUE(session->waitForText("The header form of a new message")) << session->capture();
+  session->sendKeys({"Escape"});
+  ASSERT_TRUE(session->waitFor([](const std::string& s) {
+    return s.find("The header form of a new message") == std::string::npos && s.find("F10 save") != std::string::npos;
   })) << session->capture();
   session->sendKeys({"Escape"});
   ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("F10 save") == std::string::npos; }));

@@ -73,7 +73,9 @@ TEST(ShippedHelpTest, LinesFitTheWindowAndTheContentsReachEveryTopic) {
       for (const HelpReference& r : t.references) fromContents.insert(r.target);
   }
   for (const HelpTopicRecord& t : topics)
-    if (t.number != kHelpContentsTopic) EXPECT_TRUE(fromContents.count(t.number)) << "contents lack " << t.number;
+    if (t.number != kHelpContentsTopic) {
+      EXPECT_TRUE(fromContents.count(t.number)) << "contents lack " << t.number;
+    }
 }
 
 TEST(ShippedHelpTest, WindowTopicsNameEveryCommandInTheOrderOfTheKeyDocument) {

@@ -45,7 +45,6 @@ constexpr int kTextActionFirst = 229;  // 229..234 for the actions 0..5
 constexpr int kTextEmptySlot = 235;
 constexpr int kTextDescription = 236;
 constexpr int kTextQuick = 252;
-constexpr int kTextPatternMode = 265;
 constexpr int kTextWindowHelp2 = 375;
 constexpr int kTextCannotWrite = 172;
 
@@ -237,7 +236,7 @@ void settingsDialog(SearchSettings& s, const std::vector<AreaRecord>& areas) {
       {kTextStart, &s.start, {{203, 0}, {204, 1}}},
       {kTextDirection, &s.direction, {{205, 0}, {206, 1}}},
       {kTextAction, &s.action, {{229, 0}, {231, 2}, {232, 3}, {233, 4}, {234, 5}}},
-      {kTextMatch, &s.matchMode, {{265, 1}, {266, 2}}},
+      {kTextMatch, &s.matchMode, {{265, 1}, {266, 2}}},  // pattern, plain text
   };
   if (tui::screenStarted()) {
     tui::TFrame frame(tui::TRect(0, 0, 44, 7), tui::kCentreX | tui::kCentreY);
