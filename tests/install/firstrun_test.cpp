@@ -69,6 +69,9 @@ class FirstRun : public ::testing::Test {
   std::map<std::string, std::string> expectedCopies() const {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::directory_iterator(share_)) {
+      // Directories (the code page 866 maps) are alternatives the user
+      // copies by hand; a first start copies files only.
+      if (!e.is_regular_file()) continue;
       const std::string name = e.path().filename();
       files[name == "korved.sample.cfg" ? "korved.cfg" : name] = slurp(e.path());
     }

@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         Page{"kvnc.1", "kvnc", {"-h"}, R"((?:^|[\s,])(--?[a-z]+))", {}},
         // kvmsg without arguments: "usage: kvmsg list [--json] BASE" and one
         // such line per command, and the options in brackets.
-        Page{"kvmsg.1", "kvmsg", {}, R"((?:kvmsg |\[)(--?[a-z]+|[a-z]+))", {}}),
+        // Options may have hyphens inside ("--keep-links").
+        Page{"kvmsg.1", "kvmsg", {}, R"((?:kvmsg |\[)(--?[a-z]+(?:-[a-z]+)*|[a-z]+))", {}}),
     [](const auto& info) { return std::string(fs::path(info.param.page).stem()); });
 
 }  // namespace
