@@ -71,7 +71,7 @@ class CharsetE2E : public testing::TestWithParam<const char*> {
   }
   void TearDown() override {
     session.reset();
-    if (!root.empty()) fs::remove_all(root);
+    e2e::removeTestTree(root);
   }
 
   std::string statusLine() {

@@ -45,7 +45,7 @@ class ReaderE2E : public testing::Test {
   }
   void TearDown() override {
     session.reset();
-    if (!root.empty()) fs::remove_all(root);
+    e2e::removeTestTree(root);
   }
 
   // Moves the area list to the area whose tag is given and opens it in the

@@ -46,7 +46,7 @@ class TemplateE2E : public testing::Test {
   }
   void TearDown() override {
     session.reset();
-    if (!root.empty()) fs::remove_all(root);
+    e2e::removeTestTree(root);
   }
 
   // The first area in the list opened in the reader.

@@ -49,4 +49,14 @@ std::string copyDemo(const fs::path& dir) {
   return cfg;
 }
 
+void removeTestTree(const std::filesystem::path& dir) {
+  if (dir.empty()) return;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    if (!ec && !std::filesystem::exists(dir, ec)) return;
+    ::usleep(20 * 1000);
+  }
+}
+
 }  // namespace e2e

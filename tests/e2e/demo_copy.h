@@ -16,4 +16,10 @@ const std::filesystem::path& pristineDemo();
 // rewritten configuration text (also written to dir/korved.cfg).
 std::string copyDemo(const std::filesystem::path& dir);
 
+// Removes a test's directory right after its tmux session went. The editor
+// ends on the hangup and may still be placing its state files there, so a
+// removal that meets a file vanishing under it is tried again (for about
+// two seconds); whatever stays is left for the system's temporary cleanup.
+void removeTestTree(const std::filesystem::path& dir);
+
 }  // namespace e2e
