@@ -18,7 +18,7 @@ void nameFilterFor(const CfgLine& line, std::uint8_t test) {
   AreaFilter filter;
   filter.test = test;
   filter.pattern = line.text(f[0]);
-  filter.addressPattern = "*";
+  filter.addressPattern.assign(1, '*');
   filter.action = kBlockDefault;
   if (f.size() >= 2) {
     const int action = wordValue(f[1], kActions);

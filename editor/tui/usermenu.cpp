@@ -37,7 +37,7 @@ bool userMenu(std::int32_t baseKind, char context) {
   }
   // An item with an empty text would draw as a separator; keep it choosable.
   for (TMenuItem& item : items)
-    if (item.text.empty()) item.text = " ";
+    if (item.text.empty()) item.text.assign(1, ' ');
   std::int32_t chosen;
   {
     TMenuBox menu(TRect(0, 0, 0, 0), "", kCentreX | kCentreY, std::move(items), kMinUserMenuWidth);
