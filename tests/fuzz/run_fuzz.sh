@@ -29,8 +29,9 @@ if [ "$mode" = replay ]; then
   "$program" -timeout="$timeout" "$seeds" >"$work/log" 2>&1
 else
   # New inputs go to the first directory, the work corpus; the seeds are
-  # only read.
-  "$program" -max_total_time="$seconds" -timeout="$timeout" -artifact_prefix="$work/" \
+  # only read. A fixed seed and run count make the test run the same inputs
+  # every time; open-ended fuzzing is `make fuzz`.
+  "$program" -seed=2 -runs=400 -max_total_time="$seconds" -timeout="$timeout" -artifact_prefix="$work/" \
     -print_final_stats=1 "$work/corpus" "$seeds" >"$work/log" 2>&1
 fi
 status=$?
