@@ -34,7 +34,7 @@ inline constexpr int kFormats[] = {baseformat::kFido, baseformat::kHudson, basef
 // Where a base of a format lives under dir, and its kvmsg name.
 struct BaseSpot {
   MsgBaseParams params;
-  std::string spec;  // "msg:DIR", "hudson:DIR:BOARD", ...
+  std::string baseName;  // "msg:DIR", "hudson:DIR:BOARD", ...
 };
 
 inline BaseSpot baseSpot(int format, const std::string& dir, const std::string& name = "area") {
@@ -45,22 +45,22 @@ inline BaseSpot baseSpot(int format, const std::string& dir, const std::string& 
     case baseformat::kFido:
       ::mkdir(where.c_str(), 0755);
       s.params.path = where;
-      s.spec = "msg:" + where;
+      s.baseName = "msg:" + where;
       break;
     case baseformat::kHudson:
       ::mkdir(where.c_str(), 0755);
       createHudsonBase(where);
       s.params.path = where;
       s.params.board = 1;
-      s.spec = "hudson:" + where + ":1";
+      s.baseName = "hudson:" + where + ":1";
       break;
     case baseformat::kJam:
       s.params.path = where;
-      s.spec = "jam:" + where;
+      s.baseName = "jam:" + where;
       break;
     default:
       s.params.path = where;
-      s.spec = "squish:" + where;
+      s.baseName = "squish:" + where;
       break;
   }
   return s;

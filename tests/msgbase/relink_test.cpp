@@ -300,7 +300,7 @@ TEST_P(RelinkTest, KvmsgRelinkRebuildsTheBase) {
     n = numbersOf(*b);
   }
   const std::string kvmsg = std::string(KORVANE_BIN_DIR) + "/kvmsg";
-  kvtest::ProcessResult r = kvtest::runProcess({kvmsg, "relink", spot.spec, "--keep-links", "--strip-re"});
+  kvtest::ProcessResult r = kvtest::runProcess({kvmsg, "relink", spot.baseName, "--keep-links", "--strip-re"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   {
     auto b = rltest::openBase(spot);
@@ -309,7 +309,7 @@ TEST_P(RelinkTest, KvmsgRelinkRebuildsTheBase) {
     EXPECT_EQ(rltest::readLinks(*b, format(), 3).replyTo, 77u);
     EXPECT_EQ(rltest::subjectAt(*b, 2), format() == baseformat::kJam ? "Re: x" : "x");
   }
-  r = kvtest::runProcess({kvmsg, "relink", spot.spec});
+  r = kvtest::runProcess({kvmsg, "relink", spot.baseName});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "3 messages, 1 headers rewritten\n");
   auto b = rltest::openBase(spot);
