@@ -47,6 +47,12 @@ Pull pullUp(LINE* cur, std::int32_t w) {
   LINE* next = cur->next;
   if (next == nullptr || next->text.empty() || hasHardEnd(cur->text)) return Pull::kNone;
   const std::size_t prefix = static_cast<std::size_t>(quotePrefixLength(*next));
+  // The next line's prefix is dropped on joining only as a repeat of this
+  // line's own; text that merely looks like a prefix (a long prefix is not
+  // carried along by the wrap) or another quote is text, and stays apart.
+  if (prefix > 0 && (static_cast<std::size_t>(quotePrefixLength(*cur)) != prefix ||
+                     cur->text.compare(0, prefix, next->text, 0, prefix) != 0))
+    return Pull::kNone;
   const std::string_view s = std::string_view(next->text).substr(prefix);
   const std::size_t b = cur->text.size();
   const std::size_t room = static_cast<std::size_t>(w) - b;

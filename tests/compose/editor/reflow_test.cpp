@@ -54,6 +54,10 @@ TEST(Reflow, ParagraphTable) {
       {"quote line joined without its prefix", {" MB> one ", " MB> two\n"}, 16, {" MB> one two\n"}, true},
       {"a prefix of half the width or more is not repeated (it would never end)",
        {">b y\n"}, 2, {">", "b ", "y\n"}, true},
+      {"a wrapped word that looks like a prefix is text: never dropped on joining",
+       {"> one two x->y"}, 12, {"> one two ", "> x->y"}, true},
+      {"a line of another quote is not joined (its prefix would be lost)",
+       {" MB> one ", " CD> two\n"}, 16, {" MB> one ", " CD> two\n"}, false},
       {"overflow of a quote into a deeper quote goes behind that prefix",
        {" A> xxx yyy zzz ", " A>> ccc\n"}, 14, {" A> xxx yyy ", " A>> zzz ccc\n"}, true},
   };
