@@ -386,6 +386,29 @@ TEST_F(SearchScanTest, ReadsHeadersOnlyWhenNoEntryLooksIntoLinesAndTakesTheChars
   EXPECT_EQ(lines, 1u);
 }
 
+// The walk takes the charset the way the reader's control-line parsing does:
+// keyword in any case, blanks after the colon optional.
+TEST(SearchCharset, TakesTheLastCharsetLineAsTheReaderDoes) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {{"\x01" "CHRS: CP866 2"}, "CP866 2"},
+      {{"\x01" "CHRS:UTF-8 4"}, "UTF-8 4"},
+      {{"\x01" "chrs: KOI8-R 2"}, "KOI8-R 2"},
+      {{"\x01" "CHARSET:LATIN-1"}, "LATIN-1"},
+      {{"\x01" "CHRS: CP866 2", "text", "\x01" "Charset: LATIN-1 2"}, "LATIN-1 2"},
+      {{"CHRS: CP866 2"}, ""},  // not a control line
+  };
+  for (const Case& c : kCases) {
+    MsgRecord r = message(c.lines);
+    setField(r.charset, "stale");
+    charsetFromLines(r);
+    EXPECT_EQ(std::string(fieldView(r.charset)), c.want) << c.lines.back();
+  }
+}
+
 TEST_F(SearchScanTest, StopsWhenAskedAndPassesOverUnreadablePositions) {
   for (int i = 0; i < 4; ++i) post("x", "hit\n");
   const std::vector<SearchGroup> groups = {{{"hit", kBody}}};

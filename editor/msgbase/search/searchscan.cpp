@@ -1,17 +1,6 @@
 #include "editor/msgbase/search/searchscan.h"
 
-#include <string_view>
-
-namespace {
-
-std::string_view lineValue(const std::string& line, std::size_t from) {
-  std::string_view v(line);
-  v.remove_prefix(from);
-  while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.remove_suffix(1);
-  return v;
-}
-
-}  // namespace
+#include "editor/msgbase/ctrlline.h"
 
 ScanRange scanRangeFor(std::int32_t count, std::int32_t current, bool backwards, bool fromEnd) {
   if (backwards) return {fromEnd ? count : current - 1, 1, true};
@@ -20,12 +9,8 @@ ScanRange scanRangeFor(std::int32_t count, std::int32_t current, bool backwards,
 
 void charsetFromLines(MsgRecord& rec) {
   setField(rec.charset, "");
-  for (const LINE& l : rec.bodyLines) {
-    if (l.text.starts_with("\x01" "CHRS:"))
-      setField(rec.charset, lineValue(l.text, 7).substr(0, 15));
-    else if (l.text.starts_with("\x01" "CHARSET:"))
-      setField(rec.charset, lineValue(l.text, 10).substr(0, 15));
-  }
+  for (const LINE& l : rec.bodyLines)
+    if (const auto value = charsetLineValue(l.text)) setField(rec.charset, *value);
 }
 
 ScanEnd scanBase(MsgBase& base, std::span<const SearchGroup> groups, int matchMode, int readMode, ScanRange range,

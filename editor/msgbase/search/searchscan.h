@@ -49,8 +49,9 @@ struct ScanRange {
 // from the first (or last) message when fromEnd, else next to current.
 ScanRange scanRangeFor(std::int32_t count, std::int32_t current, bool backwards, bool fromEnd);
 
-// Sets rec.charset from the text's "\x01CHRS:" and "\x01CHARSET:" lines
-// (the last one counts, at most 15 characters); empty when there is none.
+// Sets rec.charset from the text's CHRS and CHARSET control lines, each
+// read as charsetLineValue (ctrlline.h) reads it; the last one counts, cut
+// to the field. Empty when there is none.
 void charsetFromLines(MsgRecord& rec);
 
 // Walks the range of the open base. Positions that cannot be selected or
