@@ -6,6 +6,7 @@
 #include "editor/config/areacomplete.h"
 #include "editor/config/areascan.h"
 #include "editor/config/baseoptions.h"
+#include "editor/config/arealist/arealistpalette.h"
 #include "editor/config/arealist/scanbox.h"
 #include "editor/config/tagfile.h"
 #include "editor/tui/frame.h"
@@ -21,15 +22,6 @@
 #include "editor/tui/usermenu.h"
 
 namespace {
-
-// Palette entries of the window.
-constexpr std::uint32_t kHeadingColour = 68;
-constexpr std::uint32_t kBorderColour = 69;
-constexpr std::uint32_t kCurrentColour = 71;
-constexpr std::uint32_t kNormalColour = 73;
-constexpr std::uint32_t kSearchColour = 74;
-constexpr std::uint32_t kSeparatorColour = 75;
-constexpr std::uint32_t kBorderStyle = 19;
 
 // Language texts.
 constexpr int kTextQuit = 54;
@@ -48,17 +40,17 @@ enum : std::int32_t { kMenuTagAll = 1, kMenuUntagAll, kMenuTagPattern, kMenuLoad
 constexpr int kKeyF1 = 0x3B00;
 constexpr int kKeyBackspace = 0x0E08;
 
-// Where the typed search text starts in the heading line, and its length.
+// Where the typed search text starts in the heading line.
 constexpr std::int32_t kSearchColumn = 55;
-constexpr std::size_t kMaxSearch = 49;
-
 
 }  // namespace
 
 void notAvailableYet() { tui::messageBox(text(kTextNotYet)); }
 
 AreaListWindow::AreaListWindow(const tui::TRect& r, std::vector<AreaRecord>& areas, AreaListSetup setup)
-    : TFrame(r, 0, kNormalColour, kBorderColour, kBorderStyle), areas_(areas), setup_(std::move(setup)) {
+    : TFrame(r, 0, arealist::kNormalColour, arealist::kBorderColour, arealist::kBorderStyle),
+      areas_(areas),
+      setup_(std::move(setup)) {
   layout_ = parseAreaLayout(setup_.layout.empty() ? kDefaultAreaListLayout : setup_.layout, screenWidth);
   columnSwitch_ = false;
   const arealist::ModeChoice choice = arealist::chooseListMode(areas_, (setup_.options & arealistopt::kDisplayMask) >> 4);
@@ -74,7 +66,7 @@ AreaListWindow::AreaListWindow(const tui::TRect& r, std::vector<AreaRecord>& are
 void AreaListWindow::placeBar() {
   bar_.reset();
   if ((setup_.options & arealistopt::kPageBar) && height >= 6)
-    bar_ = std::make_unique<tui::TScrollBar>(tui::TRect(b.x, a.y + 2, b.x, b.y - 2), kBorderColour);
+    bar_ = std::make_unique<tui::TScrollBar>(tui::TRect(b.x, a.y + 2, b.x, b.y - 2), arealist::kBorderColour);
 }
 
 void AreaListWindow::relayout() {
@@ -171,25 +163,25 @@ void AreaListWindow::showStatus() {
 
 void AreaListWindow::drawHeading() {
   const std::int32_t inner = std::max(0, width - 2);
-  const std::uint8_t attr = static_cast<std::uint8_t>(tui::colour(kHeadingColour));
+  const std::uint8_t attr = static_cast<std::uint8_t>(tui::colour(arealist::kHeadingColour));
   const std::string line =
       areaHeadingLine(layout_, [](int n) { return text(n); }, static_cast<std::size_t>(inner));
   write(0, line, attr);
   if (!search_.empty() && kSearchColumn < inner)
     write(kSearchColumn, search_.substr(0, static_cast<std::size_t>(inner - kSearchColumn)),
-          static_cast<std::uint8_t>(tui::colour(kSearchColour)));
+          static_cast<std::uint8_t>(tui::colour(arealist::kSearchColour)));
   flush(1, 1, inner, 1);
 }
 
 void AreaListWindow::drawRow(std::size_t screenRow) {
   const std::int32_t inner = std::max(0, width - 2);
   const std::size_t row = top_ + screenRow;
-  const std::uint8_t normal = static_cast<std::uint8_t>(tui::colour(kNormalColour));
+  const std::uint8_t normal = static_cast<std::uint8_t>(tui::colour(arealist::kNormalColour));
   fill(0, inner, ' ', normal);
   if (row < rows_.size()) {
     const AreaRecord& a = areas_[rows_[row]];
     if (a.isSeparator()) {
-      const std::uint8_t attr = static_cast<std::uint8_t>(tui::colour(kSeparatorColour));
+      const std::uint8_t attr = static_cast<std::uint8_t>(tui::colour(arealist::kSeparatorColour));
       fill(0, inner, '\xC4', attr);
       if (inner > 5) {
         const std::string title = " " + a.description + " ";
@@ -197,7 +189,7 @@ void AreaListWindow::drawRow(std::size_t screenRow) {
       }
     } else {
       const std::uint8_t attr =
-          row == cur_ ? static_cast<std::uint8_t>(tui::colour(kCurrentColour)) : normal;
+          row == cur_ ? static_cast<std::uint8_t>(tui::colour(arealist::kCurrentColour)) : normal;
       if (row == cur_) fill(0, inner, ' ', attr);
       write(0, formatAreaRow(layout_, a, columnSwitch_, static_cast<std::size_t>(inner)), attr);
     }
@@ -283,7 +275,7 @@ void AreaListWindow::key(int code) {
   } else {
     const auto ch = static_cast<unsigned char>(code & 0xFF);
     if (ch < 0x20 || ch == 0x7F) return;  // not a character
-    if (search_.size() >= kMaxSearch) return;
+    if (search_.size() >= arealist::kMaxSearch) return;
     search_.push_back(toUpperAscii(static_cast<char>(ch)));
   }
   if (!search_.empty()) moveTo(arealist::searchArea(areas_, rows_, cur_, search_), 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/strutil.h"
+#include "editor/config/arealist/arealistpalette.h"
 #include "editor/config/settings.h"
 #include "editor/tui/group.h"
 #include "editor/tui/keyboard.h"
@@ -11,16 +12,6 @@
 
 namespace {
 
-// The area list's palette entries, so the pick list looks like it.
-constexpr std::uint32_t kHeadingColour = 68;
-constexpr std::uint32_t kBorderColour = 69;
-constexpr std::uint32_t kCurrentColour = 71;
-constexpr std::uint32_t kNormalColour = 73;
-constexpr std::uint32_t kSearchColour = 74;
-constexpr std::uint32_t kSeparatorColour = 75;
-constexpr std::uint32_t kBorderStyle = 19;
-
-constexpr std::size_t kMaxSearch = 49;
 constexpr int kKeyCtrlPgUp = 0x8400;
 constexpr int kKeyCtrlPgDn = 0x7600;
 
@@ -30,7 +21,7 @@ std::uint8_t pal(std::uint32_t entry) { return static_cast<std::uint8_t>(tui::co
 
 AreaPickList::AreaPickList(const tui::TRect& r, std::span<const AreaRecord> areas, std::size_t preselected,
                            const std::string& layout)
-    : TFrame(r, 0, kNormalColour, kBorderColour, kBorderStyle), areas_(areas) {
+    : TFrame(r, 0, arealist::kNormalColour, arealist::kBorderColour, arealist::kBorderStyle), areas_(areas) {
   layout_ = parseAreaLayout(layout.empty() ? kDefaultAreaLayout : layout, std::max(width, 2));
   rows_ = arealist::listedRows(areas_, arealist::kModeAll);
   const std::size_t row = arealist::rowOfArea(rows_, preselected);
@@ -73,7 +64,7 @@ AreaPickList::Result AreaPickList::key(int code) {
       break;
     default: {
       const auto ch = static_cast<unsigned char>(code & 0xFF);
-      if (ch < 0x20 || ch == 0x7F || search_.size() >= kMaxSearch) return Result::kGoOn;
+      if (ch < 0x20 || ch == 0x7F || search_.size() >= arealist::kMaxSearch) return Result::kGoOn;
       search_.push_back(toUpperAscii(static_cast<char>(ch)));
       break;
     }
@@ -85,16 +76,16 @@ AreaPickList::Result AreaPickList::key(int code) {
 void AreaPickList::drawRow(std::size_t screenRow) {
   const std::int32_t inner = std::max(0, width - 2);
   const std::size_t row = top_ + screenRow;
-  const std::uint8_t normal = pal(kNormalColour);
+  const std::uint8_t normal = pal(arealist::kNormalColour);
   fill(0, inner, ' ', normal);
   if (row < rows_.size()) {
     const AreaRecord& a = areas_[rows_[row]];
     if (a.isSeparator()) {
-      const std::uint8_t attr = pal(kSeparatorColour);
+      const std::uint8_t attr = pal(arealist::kSeparatorColour);
       fill(0, inner, '\xC4', attr);
       if (inner > 5) write(5, (" " + a.description + " ").substr(0, static_cast<std::size_t>(inner - 5)), attr);
     } else {
-      const std::uint8_t attr = row == cur_ ? pal(kCurrentColour) : normal;
+      const std::uint8_t attr = row == cur_ ? pal(arealist::kCurrentColour) : normal;
       if (row == cur_) fill(0, inner, ' ', attr);
       write(0, formatAreaRow(layout_, a, false, static_cast<std::size_t>(inner)), attr);
     }
@@ -107,11 +98,11 @@ void AreaPickList::draw() {
   const std::int32_t inner = std::max(0, width - 2);
   const std::string heading =
       areaHeadingLine(layout_, [](int n) { return text(n); }, static_cast<std::size_t>(inner));
-  write(0, heading, pal(kHeadingColour));
+  write(0, heading, pal(arealist::kHeadingColour));
   // The typed text goes at the right end of the heading line.
   if (!search_.empty() && inner > 2) {
     const std::string shown = search_.substr(0, static_cast<std::size_t>(inner - 2));
-    write(inner - 1 - static_cast<std::int32_t>(shown.size()), shown, pal(kSearchColour));
+    write(inner - 1 - static_cast<std::int32_t>(shown.size()), shown, pal(arealist::kSearchColour));
   }
   flush(1, 1, inner, 1);
   for (std::size_t i = 0; i < pageRows(); ++i) drawRow(i);
