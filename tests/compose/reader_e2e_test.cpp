@@ -2,8 +2,6 @@
 // thread to its end, following reply links, the kludge toggle, going to a
 // number, and stepping from the last message into the next area with
 // unread mail, with the stored lastread afterwards.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,61 +16,17 @@
 #include "editor/config/reader.h"
 #include "editor/config/settings.h"
 #include "editor/msgbase/factory/openbase.h"
-#include "tests/e2e/demo_copy.h"
-#include "tests/e2e/tmux_session.h"
-
-namespace fs = std::filesystem;
+#include "tests/e2e/demo_editor.h"
 
 namespace {
 
-class ReaderE2E : public testing::Test {
+class ReaderE2E : public e2e::DemoEditorTest {
  protected:
   void SetUp() override {
-    if (!e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_FALSE(e2e::pristineDemo().empty()) << "mkdemo failed";
-    root = fs::temp_directory_path() /
-           ("kvread-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "home");
-    e2e::copyDemo(root / "demo");
-    session = std::make_unique<e2e::TmuxSession>(80, 25);
-    const std::string korved = std::string(KORVANE_BIN_DIR) + "/korved";
-    ASSERT_TRUE(session->start({"/bin/sh", "-c", "cd \"$2\" && \"$0\" -c \"$1\"; echo \"EXIT=$?\"", korved,
-                                (root / "demo" / "korved.cfg").string(), root.string()},
-                               {"KORVANE_HOME=" + (root / "home").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
-    ASSERT_TRUE(session->waitForText(": lastread")) << session->capture();
-  }
-  void TearDown() override {
-    session.reset();
-    e2e::removeTestTree(root);
+    DemoEditorTest::SetUp();
+    if (ready()) startKorved();
   }
 
-  // Moves the area list to the area whose tag is given and opens it in the
-  // reader (Enter opens the list, Enter there the reader).
-  void openReader(const std::string& tag) {
-    for (int i = 0; i < 12 && statusLine().find(tag + ":") == std::string::npos; ++i) {
-      const std::string before = statusLine();
-      session->sendKeys({"Down"});
-      session->waitFor([&](const std::string&) { return statusLine() != before; }, 2000);
-    }
-    ASSERT_NE(statusLine().find(tag + ":"), std::string::npos) << session->capture();
-    session->sendKeys({"Enter"});
-    ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("\u2554") != std::string::npos; }))
-        << session->capture();
-    session->sendKeys({"Enter"});
-    ASSERT_TRUE(session->waitForText(" Subj ")) << session->capture();
-  }
-  std::string line(int row) {
-    const auto l = e2e::lines(session->capture());
-    return row < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(row)] : std::string();
-  }
-  std::string statusLine() { return line(24); }
-  // Waits until the header's first row names message pos ("Msg   12 of 70 (#").
-  bool waitMessage(int pos, int count) {
-    const std::string want = " " + std::to_string(pos) + " of " + std::to_string(count) + " (#";
-    return session->waitFor([&](const std::string& s) { return e2e::lines(s)[0].find(want) != std::string::npos; });
-  }
   // The position in the header's first row ("Msg   12 of ..."), or 0.
   int shownPosition() { return std::atoi(line(0).substr(5, 6).c_str()); }
   std::int32_t storedLastread(const std::string& tag) {
@@ -90,22 +44,6 @@ class ReaderE2E : public testing::Test {
     base->close();
     return lastread;
   }
-  void quit() {
-    // One Escape at a time: two in a row would read as Alt-Escape.
-    session->sendKeys({"Escape"});  // reader -> message list
-    ASSERT_TRUE(session->waitFor([&](const std::string&) { return line(0).rfind("\u2554", 0) == 0; }))
-        << session->capture();
-    session->sendKeys({"Escape"});  // list -> area list
-    ASSERT_TRUE(session->waitFor([&](const std::string&) { return line(1).find(" Area ") != std::string::npos; }))
-        << session->capture();
-    session->sendKeys({"Escape"});
-    ASSERT_TRUE(session->waitForText("Leave Korvane?"));
-    session->sendKeys({"y"});
-    ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
-  }
-
-  fs::path root;
-  std::unique_ptr<e2e::TmuxSession> session;
 };
 
 // LINUX.USER (Squish) stores several replies per message: 35 has three,
@@ -141,7 +79,7 @@ TEST_F(ReaderE2E, ThreadAndReplyLinks) {
     session->waitFor([&](const std::string&) { return line(0) + line(4) != before; });
   }
   ASSERT_EQ(shownPosition(), 60) << session->capture();
-  quit();
+  quitFromReader();
   EXPECT_EQ(storedLastread("LINUX.USER"), 60);
 }
 
@@ -162,7 +100,7 @@ TEST_F(ReaderE2E, ReplyChainAndParentInJam) {
   EXPECT_NE(list.find("00028 + "), std::string::npos) << list;
   session->sendKeys({"Enter"});
   ASSERT_TRUE(waitMessage(27, 70)) << session->capture();
-  quit();
+  quitFromReader();
 }
 
 TEST_F(ReaderE2E, KludgesAndGotoNumber) {
@@ -190,7 +128,7 @@ TEST_F(ReaderE2E, KludgesAndGotoNumber) {
   ASSERT_TRUE(session->waitForText("There is no message with that number.")) << session->capture();
   session->sendKeys({"Enter"});
   ASSERT_TRUE(waitMessage(7, 70)) << session->capture();
-  quit();
+  quitFromReader();
 }
 
 // From the last message of LINUX.USER, the end-of-area box leads past the
