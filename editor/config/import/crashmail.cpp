@@ -32,16 +32,6 @@ bool isTemplate(std::string_view tag) {
   return iequals(tag, "DEFAULT") || (tag.size() > 8 && istartsWith(tag, "DEFAULT_"));
 }
 
-// ";" starts a comment; inside double quotes it is text.
-std::string_view cutAtSemicolon(std::string_view line) {
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '"') quoted = !quoted;
-    if (line[i] == ';' && !quoted) return line.substr(0, i);
-  }
-  return line;
-}
-
 }  // namespace
 
 void importCrashmail(const std::string& path, const CfgLine&) {
@@ -51,7 +41,7 @@ void importCrashmail(const std::string& path, const CfgLine&) {
   std::optional<Pending> pending;
   std::string raw;
   while (in.next(raw)) {
-    const std::vector<std::string> f = tosser::blankWords(cutAtSemicolon(raw));
+    const std::vector<std::string> f = tosser::blankWords(cutComment(raw));
     if (f.empty()) continue;
     const std::string& key = f[0];
     int kind = 0;
@@ -82,7 +72,7 @@ void importCrashmail(const std::string& path, const CfgLine&) {
       addOwnAddress(a);
     } else if (pending && iequals(key, "DESCRIPTION")) {
       std::string_view rest;
-      firstWord(cutAtSemicolon(raw), &rest);
+      firstWord(cutComment(raw), &rest);
       pending->area.description = conv.text(unquote(rest));
     } else if (pending && iequals(key, "GROUP")) {
       if (f.size() > 1 && !f[1].empty()) pending->area.group = static_cast<std::uint8_t>(f[1][0]);

@@ -19,7 +19,7 @@ constexpr std::size_t kOrigins = 1221, kOriginSize = 61;
 constexpr std::size_t kAddresses = 5067, kAddressSize = 8;
 constexpr std::size_t kAddressCount = (kNewSize - kAddresses) / kAddressSize;
 constexpr std::size_t kRecordRead = 244, kConnectionSize = 9;
-constexpr int kTextCannotRead = 132, kTextRevision = 177;
+constexpr int kTextRevision = 177;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ void importGEcho(const std::string& dir, const CfgLine&) {
   const std::string setupPath = tosser::inDir(dir, "setup.ge");
   std::vector<std::uint8_t> setup;
   if (!tosser::readFile(setupPath, setup, kNewSize + 1)) return;
-  if (setup.size() < kOldSize) return showFaultText(kTextCannotRead, {setupPath});
+  if (setup.size() < kOldSize) return tosser::cannotRead(setupPath);
   // Any other size has no known layout: reading it as one would take
   // fields from wherever they happen to fall.
   if (setup.size() != kOldSize && setup.size() != kNewSize) return showFaultText(kTextRevision, {});
