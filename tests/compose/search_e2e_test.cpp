@@ -2,57 +2,27 @@
 // the reader shows the message found with the word highlighted and the next
 // and previous commands go on with it; a search saved to a slot loads back;
 // the mark action tags what it found.
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/demo_copy.h"
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/demo_editor.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class SearchE2E : public testing::Test {
+class SearchE2E : public e2e::DemoEditorTest {
  protected:
   void SetUp() override {
-    if (!e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_FALSE(e2e::pristineDemo().empty()) << "mkdemo failed";
-    root = fs::temp_directory_path() / ("kvsearch-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "home");
-    e2e::copyDemo(root / "demo");
-    session = std::make_unique<e2e::TmuxSession>(80, 25);
-    const std::string korved = std::string(KORVANE_BIN_DIR) + "/korved";
-    ASSERT_TRUE(session->start({"/bin/sh", "-c", "cd \"$2\" && \"$0\" -c \"$1\"; echo \"EXIT=$?\"", korved,
-                                (root / "demo" / "korved.cfg").string(), root.string()},
-                               {"KORVANE_HOME=" + (root / "home").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
-    ASSERT_TRUE(session->waitForText(": lastread")) << session->capture();
+    DemoEditorTest::SetUp();
+    if (!ready()) return;
+    ASSERT_NO_FATAL_FAILURE(startKorved());
     // FIDO.GENERAL (JAM, 70 messages, lastread 28) in the reader.
-    for (int i = 0; i < 12 && line(24).find("FIDO.GENERAL:") == std::string::npos; ++i) {
-      const std::string before = line(24);
-      session->sendKeys({"Down"});
-      session->waitFor([&](const std::string&) { return line(24) != before; }, 2000);
-    }
-    ASSERT_NE(line(24).find("FIDO.GENERAL:"), std::string::npos) << session->capture();
-    session->sendKeys({"Enter"});
-    ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("\u2554") != std::string::npos; }));
+    ASSERT_NO_FATAL_FAILURE(openList("FIDO.GENERAL"));
     session->sendKeys({"Enter"});
     ASSERT_TRUE(waitMessage(28)) << session->capture();
-  }
-  void TearDown() override {
-    session.reset();
-    // korved may still be writing its state file as its terminal goes.
-    std::error_code ec;
-    for (int i = 0; i < 20 && !root.empty() && (fs::remove_all(root, ec), ec); ++i) ::usleep(100000);
-  }
-  std::string line(int row) {
-    const auto l = e2e::lines(session->capture());
-    return row < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(row)] : std::string();
   }
   bool waitMessage(int pos) {
     // A bookmarked message shows '*' before its position.
@@ -76,9 +46,6 @@ class SearchE2E : public testing::Test {
     ASSERT_TRUE(session->waitFor([&](const std::string&) { return line(3).find(shown) != std::string::npos; }))
         << session->capture();
   }
-
-  fs::path root;
-  std::unique_ptr<e2e::TmuxSession> session;
 };
 
 // "renumber" is in messages 1 2 27 29 31 36 37 55 57 of the area.
