@@ -98,21 +98,54 @@ ExistingFile existingFileMenu() {
   }
 }
 
-File openForWriting(const std::string& name) {
+ToolFileWriter::ToolFileWriter(const std::string& path, How how) {
+  const std::string resolved = resolvePath(path);
+  if (how == How::kAppend) {
+    direct_ = File::openRaw(resolved, O_WRONLY | O_APPEND);
+    return;
+  }
+  // Only a plain file is replaced: a link would lose its target, and a
+  // device or pipe is no file to put beside.
+  struct stat st{};
+  if (how == How::kOverwrite && ::lstat(resolved.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    replace_ = std::make_unique<ReplaceFile>(resolved);
+    // A directory that takes no new file still lets the file be written.
+    if (replace_->isOpen()) return;
+    replace_.reset();
+  }
+  direct_ = File::openRaw(resolved, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+}
+
+ToolFileWriter::~ToolFileWriter() = default;
+
+bool ToolFileWriter::write(std::string_view text) {
+  File& f = replace_ ? replace_->file() : direct_;
+  if (!failed_ && !f.write(text)) failed_ = true;
+  return !failed_;
+}
+
+bool ToolFileWriter::finish() {
+  if (!isOpen() || failed_) return false;
+  return replace_ ? replace_->commit() : direct_.close();
+}
+
+ToolFileWriter openForWriting(const std::string& name) {
   const std::string path = resolvePath(name);
   struct stat st{};
-  int flags = O_WRONLY | O_CREAT | O_TRUNC;
+  ToolFileWriter::How how = ToolFileWriter::How::kCreate;
   if (::stat(path.c_str(), &st) == 0) {
     switch (existingFileMenu()) {
-      case ExistingFile::kCancel: return File();
-      case ExistingFile::kAppend: flags = O_WRONLY | O_APPEND; break;
-      case ExistingFile::kOverwrite: break;
+      case ExistingFile::kCancel: return {};
+      case ExistingFile::kAppend: how = ToolFileWriter::How::kAppend; break;
+      case ExistingFile::kOverwrite: how = ToolFileWriter::How::kOverwrite; break;
     }
   }
-  File f = File::openRaw(path, flags, 0666);
-  if (!f) tui::messageBox(formatText(text(kTextCannotWrite), {name}));
+  ToolFileWriter f(path, how);
+  if (!f) reportCannotWrite(name);
   return f;
 }
+
+void reportCannotWrite(const std::string& name) { tui::messageBox(formatText(text(kTextCannotWrite), {name})); }
 
 File openForReading(const std::string& name) {
   const char* notRegular = nullptr;

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/fileio.h"
+#include "common/fileops.h"
 
 // The values of the placeholders. Names, addresses and the subject come
 // from messages other people wrote: they are cleaned before use (below).
@@ -43,9 +45,39 @@ enum class ExistingFile { kCancel, kAppend, kOverwrite };
 // cancel (170, and Esc).
 ExistingFile existingFileMenu();
 
+// A text file a tool command writes. A file that is overwritten is written
+// beside the old one and takes its place only in finish(), so a full disk or
+// a crash part-way leaves the old file whole; an appended or a new file,
+// and a device, pipe or link that is overwritten, are written in place.
+class ToolFileWriter {
+ public:
+  enum class How { kCreate, kAppend, kOverwrite };
+  ToolFileWriter() = default;
+  // Opens path (found case-insensitively) as how says.
+  ToolFileWriter(const std::string& path, How how);
+  ToolFileWriter(ToolFileWriter&&) noexcept = default;
+  ToolFileWriter& operator=(ToolFileWriter&&) noexcept = default;
+  ~ToolFileWriter();
+
+  bool isOpen() const { return replace_ ? replace_->isOpen() : direct_.isOpen(); }
+  explicit operator bool() const { return isOpen(); }
+  // Writes all of text; false on failure.
+  bool write(std::string_view text);
+  // Ends the writing: an overwriting file takes the old one's place. False
+  // when a write or this failed; an old file is then left as it was.
+  bool finish();
+
+ private:
+  File direct_;
+  std::unique_ptr<ReplaceFile> replace_;
+  bool failed_ = false;
+};
+
 // Opens name for writing text: an existing file goes through the existing-
 // file menu (cancel: no file, no message); a file that cannot be opened is
-// reported with language text 172 and the name.
-File openForWriting(const std::string& name);
+// reported with reportCannotWrite.
+ToolFileWriter openForWriting(const std::string& name);
+// Language text 172 with the name: a file could not be written.
+void reportCannotWrite(const std::string& name);
 // Opens name for reading; failure shows language text 23 with the name.
 File openForReading(const std::string& name);

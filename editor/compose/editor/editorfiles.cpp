@@ -249,14 +249,14 @@ void TextEditor::writeBlock() {
     if (chosen) name = *chosen;
   }
   name = replacePlaceholders(name, editorPlaceholders(area_, toolValues), true);
-  File f = openForWriting(name);
+  ToolFileWriter f = openForWriting(name);
   if (!f) return;
   for (LINE* l = first;; l = l->next) {
     std::string t = l->text;
     if (l->quote != 0 && !hasHardEnd(t)) t.push_back('\n');
-    if (!f.write(t)) break;
-    if (l == last) break;
+    if (!f.write(t) || l == last) break;
   }
+  if (!f.finish()) reportCannotWrite(name);
 }
 
 // ---- Files into the text

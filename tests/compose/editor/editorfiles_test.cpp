@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,8 @@
 #include "editor/compose/toolfiles.h"
 #include "editor/tui/keybind.h"
 #include "editor/tui/screen.h"
+#include "tests/msgbase/testutil.h"
+#include "tests/tui/viewtest_util.h"
 
 namespace {
 
@@ -128,6 +134,79 @@ TEST(InsertFile, MacroParameterInsertsNeutralisedLines) {
   std::vector<int> quotes;
   for (const LINE& l : text) quotes.push_back(l.quote);
   EXPECT_EQ(quotes, (std::vector<int>{0, 0, 0, 1, 0, 0, 0}));
+}
+
+// Writes the whole text as a block into the block file named by the area,
+// answering the name prompt with Enter and the existing-file menu with the
+// given keys.
+void writeWholeTextAsBlock(LineList& text, const std::string& file, std::deque<int> menuKeys) {
+  tui::screenInit(80, 25);
+  tui::testing_support::ScriptedKeys keys;
+  keys.keys = {tui::kbEnter};
+  keys.keys.insert(keys.keys.end(), menuKeys.begin(), menuKeys.end());
+  keys.install();
+  EditorArea area;
+  area.blockFileName = file;
+  TextEditor ed(tui::TRect(0, 0, 79, 23), area, "korved.msg");
+  ed.start(text, 0);
+  ed.command(editorcmd::kMarkBlock);
+  ed.command(editorcmd::kTextEnd);
+  ed.command(editorcmd::kMarkBlock);
+  ed.command(editorcmd::kWriteBlock);
+  tui::keyBindings().setKeyReader(nullptr);
+}
+
+std::string contentOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(WriteBlock, AppendOrOverwriteAnExistingFile) {
+  struct Case {
+    const char* what;
+    std::deque<int> menuKeys;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"append", {tui::kbEnter}, "old\nnew one\nnew two\n"},
+      {"overwrite", {tui::kbDown, tui::kbEnter}, "new one\nnew two\n"},
+      {"cancel", {tui::kbEsc}, "old\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kvtest::TempDir dir;
+    const std::string file = dir.file("block.txt");
+    std::ofstream(file, std::ios::binary) << "old\n";
+    LineList text;
+    text.append("new one\n");
+    text.append("new two\n");
+    writeWholeTextAsBlock(text, file, c.menuKeys);
+    EXPECT_EQ(contentOf(file), c.after);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  }
+}
+
+// The disk fills up while the block overwrites a file: the old file stays
+// whole, and nothing else is left in its directory.
+TEST(WriteBlock, OverwriteThatRunsOutOfSpaceKeepsTheOldFile) {
+  kvtest::TempDir dir;
+  const std::string file = dir.file("block.txt");
+  std::ofstream(file, std::ios::binary) << "old\n";
+  LineList text;
+  for (int i = 0; i < 20; ++i) text.append(std::string(60, static_cast<char>('a' + i)) + "\n");
+  // A file size limit makes every write past 100 bytes fail, as a full disk
+  // would.
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 100;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  writeWholeTextAsBlock(text, file, {tui::kbDown, tui::kbEnter});
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(contentOf(file), "old\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace
