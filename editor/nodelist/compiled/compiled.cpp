@@ -7,13 +7,12 @@
 
 #include "bp/bp_err.h"
 #include "bp/nodeidx.h"
+#include "common/pathres.h"
 #include "editor/tui/msgbox.h"
 
 namespace nodelist {
 
 namespace {
-
-std::string joined(const std::string& dir, const char* name) { return dir.empty() ? name : dir + "/" + name; }
 
 // A damaged index of the compiled nodelist cannot be half trusted: say so
 // and end the program, as for every index file.
@@ -28,8 +27,8 @@ bool readable(const std::string& path) { return File::open(path, O_RDONLY).isOpe
 
 std::unique_ptr<CompiledNodelist> CompiledNodelist::open(const std::string& dir) {
   std::string kvn;
-  if (!readWholeFile(joined(dir, "nodelist.kvn"), kvn)) return nullptr;
-  const std::string nodePath = joined(dir, "nodelist.kvi"), userPath = joined(dir, "userlist.kvi");
+  if (!readWholeFile(joinPath(dir, "nodelist.kvn"), kvn)) return nullptr;
+  const std::string nodePath = joinPath(dir, "nodelist.kvi"), userPath = joinPath(dir, "userlist.kvi");
   if (!readable(nodePath) || !readable(userPath)) return nullptr;
   std::unique_ptr<CompiledNodelist> nl(new CompiledNodelist());
   for (std::size_t at = 0; at < kvn.size() && nl->names_.size() < kMaxSourceLists;) {

@@ -4,28 +4,24 @@
 
 #include <algorithm>
 
+#include "common/strutil.h"
+
 namespace nodelist {
 
 namespace {
-
-int upper(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 // The beginning of line against text, without regard to case, over the
 // length of text: <0 when the line sorts before it.
 int comparePrefix(std::string_view line, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const int l = i < line.size() ? upper(static_cast<std::uint8_t>(line[i])) : 0;
-    const int t = upper(static_cast<std::uint8_t>(text[i]));
+    const int l = i < line.size() ? static_cast<std::uint8_t>(toUpperAscii(line[i])) : 0;
+    const int t = static_cast<std::uint8_t>(toUpperAscii(text[i]));
     if (l != t) return l - t;
   }
   return 0;
 }
 
-std::string_view trimmed(std::string_view s) {
-  const std::size_t b = s.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
+std::string_view trimmed(std::string_view s) { return trimRight(skipSpaces(s)); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "common/le.h"
+#include "common/strutil.h"
 
 namespace nodelist {
 
@@ -16,8 +17,6 @@ constexpr std::size_t kControlSize = 26;
 constexpr std::size_t kBlockHead = 16;
 constexpr std::uint32_t kMinBlock = 32;
 constexpr std::uint32_t kMaxBlock = 32768;
-
-int upper(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 aka keyAddress(std::string_view key) {
   auto field = [&](std::size_t at) -> std::int16_t {
@@ -39,8 +38,8 @@ int compareV7Address(std::string_view key, const aka& wanted) {
 int compareV7Name(std::string_view key, std::string_view wanted) {
   const std::size_t n = std::min(wanted.size() + 1, key.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const int k = upper(static_cast<std::uint8_t>(key[i]));
-    const int w = i < wanted.size() ? upper(static_cast<std::uint8_t>(wanted[i])) : 0;
+    const int k = static_cast<std::uint8_t>(toUpperAscii(key[i]));
+    const int w = i < wanted.size() ? static_cast<std::uint8_t>(toUpperAscii(wanted[i])) : 0;
     if (k != w) return k - w;
   }
   return 0;

@@ -4,6 +4,7 @@
 
 #include "bp/nodeidx.h"
 #include "common/le.h"
+#include "common/pathres.h"
 
 namespace nodelist {
 
@@ -11,10 +12,6 @@ namespace {
 
 // The most of a .dtp line that is read: a nodelist line is far shorter.
 constexpr std::size_t kDtpLineMax = 512;
-
-std::string joined(const std::string& dir, const std::string& name) {
-  return dir.empty() ? name : dir + "/" + name;
-}
 
 std::span<std::uint8_t> bytesOf(std::string& s) {
   return {reinterpret_cast<std::uint8_t*>(s.data()), s.size()};
@@ -28,12 +25,12 @@ std::unique_ptr<V7Nodelist> V7Nodelist::open(const std::string& dir, const std::
   std::unique_ptr<V7Nodelist> nl(new V7Nodelist());
   std::string sysopName = sysopIndex;
   if (sysopName.find('.') == std::string::npos) sysopName += ".ndx";
-  nl->dat_ = File::open(joined(dir, data + ".dat"), O_RDONLY);
+  nl->dat_ = File::open(joinPath(dir, data + ".dat"), O_RDONLY);
   if (!nl->dat_) return nullptr;
   nl->datSize_ = nl->dat_.size();
-  if (!nl->ndx_.open(File::open(joined(dir, data + ".ndx"), O_RDONLY))) return nullptr;
-  if (!nl->sdx_.open(File::open(joined(dir, sysopName), O_RDONLY))) return nullptr;
-  nl->dtp_ = File::open(joined(dir, data + ".dtp"), O_RDONLY);
+  if (!nl->ndx_.open(File::open(joinPath(dir, data + ".ndx"), O_RDONLY))) return nullptr;
+  if (!nl->sdx_.open(File::open(joinPath(dir, sysopName), O_RDONLY))) return nullptr;
+  nl->dtp_ = File::open(joinPath(dir, data + ".dtp"), O_RDONLY);
   std::uint8_t ctl[5];
   if (nl->dtp_ && nl->dtp_.readExactAt(0, ctl)) {
     nl->dtpSize_ = nl->dtp_.size();
