@@ -11,9 +11,9 @@
 #include "common/pathres.h"
 #include "editor/compose/reflow.h"
 #include "editor/config/settings.h"
+#include "editor/config/utf8mail.h"
 #include "editor/msgbase/list/headerbox.h"
 #include "editor/nodelist/lookup.h"
-#include "editor/tui/cp437.h"
 #include "editor/tui/frame.h"
 #include "editor/tui/language.h"
 #include "editor/tui/menubox.h"
@@ -111,40 +111,15 @@ std::string externalEditorText(const LineList& text, bool utf8) {
     std::string_view t = l.text;
     const std::size_t nl = t.find('\n');
     if (nl != std::string_view::npos) t = t.substr(0, nl + 1);
-    if (!utf8) {
-      out.append(t);
-      continue;
-    }
-    for (char c : t) {
-      const auto b = static_cast<std::uint8_t>(c);
-      if (b < 0x80) {
-        out.push_back(c);
-      } else {
-        out.append(tui::cp437ToUtf8(b));
-      }
-    }
+    if (utf8)
+      out += internalToUtf8(t);
+    else
+      out += t;
   }
   return out;
 }
 
-std::string fromExternalEditor(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<std::uint8_t>(bytes[i]);
-    char32_t u = 0;
-    const std::size_t n = b < 0x80 ? 0 : tui::decodeUtf8(bytes, i, u);
-    if (n == 0) {
-      out.push_back(bytes[i]);
-      ++i;
-      continue;
-    }
-    const int c = tui::unicodeToCp437(u);
-    out.push_back(c < 0 ? '?' : static_cast<char>(c));
-    i += n;
-  }
-  return out;
-}
+std::string fromExternalEditor(std::string_view bytes) { return utf8ToInternal(bytes); }
 
 bool runExternalEditor(LineList& text, std::int32_t startLine, bool editedBefore, const EditStepContext& ctx) {
   const std::string work = resolvePath(ctx.workFile);

@@ -69,7 +69,8 @@ bool runExternalEditor(LineList& text, std::int32_t startLine, bool editedBefore
 // line cut behind its first line end; in UTF-8 through the glyph table when
 // utf8 is set.
 std::string externalEditorText(const LineList& text, bool utf8);
-// The bytes read back from the external editor turned into internal ones:
-// UTF-8 characters through the reverse glyph table ('?' when there is no
-// glyph), other bytes as they are.
+// The bytes read back from the external editor turned into internal ones
+// as UTF-8 mail is read: characters through the reverse glyph table (a
+// glyph of a control byte, or a character without a glyph, by its
+// replacement or '?'), bytes that are not UTF-8 as they are.
 std::string fromExternalEditor(std::string_view bytes);

@@ -96,9 +96,12 @@ TEST(ExternalEditorText, Utf8RoundTripOfCodePage437) {
   EXPECT_EQ(utf8, "Grüße ░▒▓ ╔═╗\n");
   EXPECT_EQ(fromExternalEditor(utf8), text.head()->text);
   // Bytes that are not UTF-8 stay as they are; a character without a glyph
-  // becomes '?'.
+  // (or a replacement) becomes '?'.
   EXPECT_EQ(fromExternalEditor("\x81" "abc \xE2\x82"), "\x81" "abc \xE2\x82");
-  EXPECT_EQ(fromExternalEditor("\xE2\x82\xAC"), "?");
+  EXPECT_EQ(fromExternalEditor("\xE4\xB8\xAD"), "?");
+  // The glyphs of control bytes never become control bytes: the arrow of
+  // 1Ah would end the text read back, the glyph of 0Ah would split its line.
+  EXPECT_EQ(fromExternalEditor("a \xE2\x86\x92 b \xE2\x97\x99 c"), "a -> b ? c");
   EXPECT_EQ(externalEditorText(text, false), text.head()->text);
 }
 
