@@ -1,10 +1,11 @@
 // Compiles nodelists with the built kvnc for the lookup tests.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
-#include <vector>
+
+#include "tests/e2e/process_run.h"
 
 namespace nodelisttest {
 
@@ -12,17 +13,18 @@ namespace nodelisttest {
 // there with kvnc (output in dir too); true when kvnc ended with code 0.
 inline bool compileRealNodelists(const std::filesystem::path& dir) {
   namespace fs = std::filesystem;
-  std::string cfg;
-  for (const char* name : {"fidonet-nodelist.122", "tqwnet.233"}) {
-    fs::copy_file(fs::path(KORVANE_TEST_DATA) / "nodelist" / name, dir / name, fs::copy_options::overwrite_existing);
-    cfg += "NODELIST " + (dir / name).string() + "\n";
+  {
+    std::ofstream cfg(dir / "kvnc.cfg");
+    for (const char* name : {"fidonet-nodelist.122", "tqwnet.233"}) {
+      fs::copy_file(fs::path(KORVANE_TEST_DATA) / "nodelist" / name, dir / name, fs::copy_options::overwrite_existing);
+      cfg << "NODELIST " << (dir / name).string() << "\n";
+    }
+    if (!cfg.flush()) return false;
   }
-  std::FILE* f = std::fopen((dir / "kvnc.cfg").c_str(), "w");
-  if (f == nullptr) return false;
-  std::fputs(cfg.c_str(), f);
-  std::fclose(f);
-  const std::string cmd = "cd '" + dir.string() + "' && '" KORVANE_BIN_DIR "/kvnc' kvnc.cfg >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
+  e2e::ProcessSetup setup;
+  setup.scratch = dir;
+  setup.workDir = dir;
+  return e2e::runProcess(KORVANE_BIN_DIR "/kvnc", {"kvnc.cfg"}, setup).exitCode == 0;
 }
 
 }  // namespace nodelisttest
