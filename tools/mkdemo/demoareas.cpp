@@ -8,8 +8,10 @@
 #include <span>
 #include <string_view>
 
+#include "common/codepage.h"
 #include "editor/msgbase/msgbase.h"
 #include "editor/msgbase/msgrecord.h"
+#include "editor/tui/cp437.h"
 
 namespace {
 
@@ -173,17 +175,16 @@ constexpr AreaPlan kPlans[] = {
 };
 
 // UTF-8 source text to ISO 8859-1 bytes: the Latin-1 area stores its text
-// the way a Western European sender's editor wrote it. Only characters of
-// Latin-1 are used in the table below.
+// the way a Western European sender's editor wrote it. Latin-1 is the first
+// 256 code points, so each decoded character is its own byte; only
+// characters of Latin-1 are used in the table below.
 std::string latin1(std::string_view utf8) {
   std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0xC2 && c <= 0xC3 && i + 1 < utf8.size()) {
-      out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
-    } else {
-      out += static_cast<char>(c);
-    }
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t u = 0;
+    const std::size_t n = tui::decodeUtf8(utf8, i, u);
+    out += n != 0 && u < 0x100 ? static_cast<char>(u) : '?';
+    i += n != 0 ? n : 1;
   }
   return out;
 }
@@ -235,23 +236,13 @@ void keepUnreadMailUnreceived(DemoArea& area, const std::string& user) {
     if (area.messages[i].to == user) area.messages[i].attr &= ~attr::kRcv;
 }
 
-// Code page 866 for the Cyrillic letters (and ASCII as it is): what DOS
-// points in Russia write.
+// Code page 866 bytes, what DOS points in Russia write: through the
+// editor's own glyph table of that page, which the reader uses too.
 std::string cp866(std::string_view utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if ((c == 0xD0 || c == 0xD1) && i + 1 < utf8.size()) {
-      const unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
-      if (cp == 0x401) out += '\xF0';
-      else if (cp == 0x451) out += '\xF1';
-      else if (cp >= 0x410 && cp < 0x440) out += static_cast<char>(0x80 + (cp - 0x410));
-      else if (cp >= 0x440 && cp < 0x450) out += static_cast<char>(0xE0 + (cp - 0x440));
-      else out += '?';
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
+  const CodePage shown = displayCodePage();
+  setDisplayCodePage(CodePage::k866);
+  std::string out = tui::utf8ToCp437(utf8);
+  setDisplayCodePage(shown);
   return out;
 }
 
