@@ -2,76 +2,19 @@
 // setup: three messages tagged in the list and deleted from the reader; a
 // message copied into another area through the pick list; the links of a
 // *.MSG area rebuilt and a thread followed through them.
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "editor/msgbase/create.h"
-#include "tests/e2e/demo_copy.h"
-#include "tests/e2e/tmux_session.h"
-
-namespace fs = std::filesystem;
+#include "tests/e2e/demo_editor.h"
 
 namespace {
 
-class AreaOpsE2E : public testing::Test {
+class AreaOpsE2E : public e2e::DemoEditorTest {
  protected:
-  void SetUp() override {
-    if (!e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_FALSE(e2e::pristineDemo().empty()) << "mkdemo failed";
-    root = fs::temp_directory_path() /
-           ("kvops-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "home");
-    e2e::copyDemo(root / "demo");
-  }
-  void start() {
-    session = std::make_unique<e2e::TmuxSession>(80, 25);
-    const std::string korved = std::string(KORVANE_BIN_DIR) + "/korved";
-    ASSERT_TRUE(session->start({"/bin/sh", "-c", "cd \"$2\" && \"$0\" -c \"$1\"; echo \"EXIT=$?\"", korved,
-                                (root / "demo" / "korved.cfg").string(), root.string()},
-                               {"KORVANE_HOME=" + (root / "home").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
-    ASSERT_TRUE(session->waitForText(": lastread")) << session->capture();
-  }
-  void TearDown() override {
-    session.reset();
-    // The program may still be writing its state files as it goes.
-    std::error_code ec;
-    if (!root.empty()) fs::remove_all(root, ec);
-  }
-
-  std::string line(int row) {
-    const auto l = e2e::lines(session->capture());
-    return row < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(row)] : std::string();
-  }
-  std::string statusLine() { return line(24); }
-  // Moves the area list to the area and opens its message list.
-  void openList(const std::string& tag) {
-    for (int i = 0; i < 14 && statusLine().find(tag + ":") == std::string::npos; ++i) {
-      const std::string before = statusLine();
-      session->sendKeys({"Down"});
-      session->waitFor([&](const std::string&) { return statusLine() != before; }, 2000);
-    }
-    ASSERT_NE(statusLine().find(tag + ":"), std::string::npos) << session->capture();
-    session->sendKeys({"Enter"});
-    ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("\u2554") != std::string::npos; }))
-        << session->capture();
-  }
-  void openReader(const std::string& tag) {
-    openList(tag);
-    session->sendKeys({"Enter"});
-    ASSERT_TRUE(session->waitForText(" Subj ")) << session->capture();
-  }
-  // Waits until the header's first row names message pos of count.
-  bool waitMessage(int pos, int count) {
-    const std::string want = " " + std::to_string(pos) + " of " + std::to_string(count) + " (#";
-    return session->waitFor([&](const std::string& s) { return e2e::lines(s)[0].find(want) != std::string::npos; });
-  }
+  void start() { startKorved(); }
   void gotoPosition(int pos) {
     session->sendText(std::to_string(pos));
     session->sendKeys({"Enter"});
@@ -91,9 +34,6 @@ class AreaOpsE2E : public testing::Test {
     b.releaseMsg();
     return s;
   }
-
-  fs::path root;
-  std::unique_ptr<e2e::TmuxSession> session;
 };
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The reader in a terminal on UTF-8 and CP866 mail, with the display code
 // page 437 and 866 (KORVANE_CODEPAGE): the characters on the captured
 // screen. Two *.MSG areas are added to a copy of the demo setup.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/le.h"
-#include "tests/e2e/demo_copy.h"
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/demo_editor.h"
 
 namespace fs = std::filesystem;
 
@@ -40,16 +37,11 @@ void writeMsg(const fs::path& dir, const std::string& from, const std::string& s
   out.write(text.data(), static_cast<std::streamsize>(text.size() + 1));  // with the closing NUL
 }
 
-class CharsetE2E : public testing::TestWithParam<const char*> {
+class CharsetE2E : public e2e::DemoEditorTest, public testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    if (!e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_FALSE(e2e::pristineDemo().empty()) << "mkdemo failed";
-    root = fs::temp_directory_path() /
-           ("kvcharset-" + std::to_string(::getpid()) + "-" + std::string(GetParam()));
-    fs::remove_all(root);
-    fs::create_directories(root / "home");
-    e2e::copyDemo(root / "demo");
+    DemoEditorTest::SetUp();
+    if (!ready()) return;
     writeMsg(root / "demo" / "bases" / "ruutf8", "Иван Ёлкин", "Привет — всем",
              {"\x01" "CHRS: UTF-8 4", "Съешь же ещё этих булок, Grüße"});
     writeMsg(root / "demo" / "bases" / "rucp866", "\x8F\xA5\xE2\xE0 \x91\xA8\xA4\xAE\xE0\xAE\xA2",
@@ -61,36 +53,14 @@ class CharsetE2E : public testing::TestWithParam<const char*> {
         << "AreaDef RU.CP866 \"Russian in CP866\" L Local Fido " << (root / "demo" / "bases" / "rucp866").string()
         << " .\n";
     cfg.close();
-    session = std::make_unique<e2e::TmuxSession>(80, 25);
-    const std::string korved = std::string(KORVANE_BIN_DIR) + "/korved";
-    ASSERT_TRUE(session->start({"/bin/sh", "-c", "cd \"$2\" && \"$0\" -c \"$1\"; echo \"EXIT=$?\"", korved,
-                                (root / "demo" / "korved.cfg").string(), root.string()},
-                               {"KORVANE_HOME=" + (root / "home").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                                std::string("KORVANE_CODEPAGE=") + GetParam()}));
-    ASSERT_TRUE(session->waitForText(": lastread")) << session->capture();
-  }
-  void TearDown() override {
-    session.reset();
-    e2e::removeTestTree(root);
+    e2e::KorvedStart how;
+    how.env = {std::string("KORVANE_CODEPAGE=") + GetParam()};
+    startKorved(how);
   }
 
-  std::string statusLine() {
-    const auto l = e2e::lines(session->capture());
-    return l.size() > 24 ? l[24] : std::string();
-  }
   // Opens the area in the reader and returns the screen.
   std::string readArea(const std::string& tag) {
-    for (int i = 0; i < 20 && statusLine().find(tag + ":") == std::string::npos; ++i) {
-      const std::string before = statusLine();
-      session->sendKeys({"Down"});
-      session->waitFor([&](const std::string&) { return statusLine() != before; }, 2000);
-    }
-    EXPECT_NE(statusLine().find(tag + ":"), std::string::npos) << session->capture();
-    session->sendKeys({"Enter"});
-    EXPECT_TRUE(session->waitFor([](const std::string& s) { return s.find("\u2554") != std::string::npos; }))
-        << session->capture();
-    session->sendKeys({"Enter"});
-    EXPECT_TRUE(session->waitForText(" Subj ")) << session->capture();
+    openReader(tag);
     const std::string screen = session->capture();
     session->sendKeys({"Escape"});
     session->waitFor([](const std::string& s) { return s.find(" Subj ") == std::string::npos; });
@@ -98,9 +68,6 @@ class CharsetE2E : public testing::TestWithParam<const char*> {
     session->waitForText(" Area ");
     return screen;
   }
-
-  fs::path root;
-  std::unique_ptr<e2e::TmuxSession> session;
 };
 
 TEST_P(CharsetE2E, Utf8AndCp866MessagesInTheReader) {

@@ -1,8 +1,6 @@
 // Composing in a terminal on the demo setup: a quoted reply in a *.MSG
 // echo through the header form and the editor, a new netmail to a point,
 // and Escape in the header form; what is stored is read back with kvmsg.
-#include <unistd.h>
-
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
@@ -10,62 +8,22 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/demo_copy.h"
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/demo_editor.h"
 #include "tests/msgbase/testutil.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class ComposeE2E : public testing::Test {
+class ComposeE2E : public e2e::DemoEditorTest {
  protected:
   void SetUp() override {
-    if (!e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_FALSE(e2e::pristineDemo().empty()) << "mkdemo failed";
-    root = fs::temp_directory_path() /
-           ("kvcompose-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "home");
-    e2e::copyDemo(root / "demo");
+    DemoEditorTest::SetUp();
+    if (!ready()) return;
     // A fixed time zone: the TZUTC line is then known.
-    std::ofstream(root / "demo" / "korved.cfg", std::ios::app)
+    std::ofstream(configPath(), std::ios::app)
         << "TimeZoneOffset -100\nAddressMacro boss, Olaf Brenner, 2:5020/7.3, Hi there, (CRA)\n";
-    session = std::make_unique<e2e::TmuxSession>(80, 25);
-    const std::string korved = std::string(KORVANE_BIN_DIR) + "/korved";
-    ASSERT_TRUE(session->start({"/bin/sh", "-c", "cd \"$2\" && \"$0\" -c \"$1\"; echo \"EXIT=$?\"", korved,
-                                (root / "demo" / "korved.cfg").string(), root.string()},
-                               {"KORVANE_HOME=" + (root / "home").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
-    ASSERT_TRUE(session->waitForText(": lastread")) << session->capture();
-  }
-  void TearDown() override {
-    session.reset();
-    // korved may still be writing its state files as the session goes.
-    for (int i = 0; i < 50 && !root.empty(); ++i) {
-      std::error_code ec;
-      fs::remove_all(root, ec);
-      if (!ec) break;
-      ::usleep(50000);
-    }
+    startKorved();
   }
 
-  std::string line(int row) {
-    const auto l = e2e::lines(session->capture());
-    return row < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(row)] : std::string();
-  }
-  void openReader(const std::string& tag) {
-    for (int i = 0; i < 12 && line(24).find(tag + ":") == std::string::npos; ++i) {
-      const std::string before = line(24);
-      session->sendKeys({"Down"});
-      session->waitFor([&](const std::string&) { return line(24) != before; }, 2000);
-    }
-    ASSERT_NE(line(24).find(tag + ":"), std::string::npos) << session->capture();
-    session->sendKeys({"Enter"});
-    ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("\u2554") != std::string::npos; }));
-    session->sendKeys({"Enter"});
-    ASSERT_TRUE(session->waitForText(" Subj ")) << session->capture();
-  }
   // From the header form (F10) through the pre-edit menu into the internal
   // editor: the demo has no template file, which is said in a box first.
   void saveHeaderForm() {
@@ -94,9 +52,6 @@ class ComposeE2E : public testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     return kvtest::runProcess(argv).out;
   }
-
-  fs::path root;
-  std::unique_ptr<e2e::TmuxSession> session;
 };
 
 // 'q' on the last message of MODEM.TALK: the quote, the saved reply shown
