@@ -127,13 +127,18 @@ bool TextEditor::importText(const std::string& path, LineList& out) {
     if (n <= 0) break;
     bytes.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
   }
+  out = importBytes(bytes);
+  return true;
+}
+
+LineList TextEditor::importBytes(std::string_view bytes) {
   // Read in parts of at most 249 characters: a part without a line end is
   // added to the line being built, so a line of any length arrives whole.
   LineList lines;
   std::string cur;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
-    const std::string_view part = std::string_view(bytes).substr(pos, kImportPart);
+    const std::string_view part = bytes.substr(pos, kImportPart);
     const std::size_t end = part.find_first_of("\r\n\x1a");
     if (end == std::string_view::npos) {
       cur.append(part);
@@ -153,8 +158,7 @@ bool TextEditor::importText(const std::string& path, LineList& out) {
   LINE* last = lines.head();
   while (last->next != nullptr) last = last->next;
   if (last->text.empty() && last != lines.head()) lines.erase(last);
-  out = std::move(lines);
-  return true;
+  return lines;
 }
 
 // ---- Block

@@ -141,20 +141,7 @@ bool runExternalEditor(LineList& text, std::int32_t startLine, bool editedBefore
   if (changed || editedBefore) {
     std::string bytes;
     if (readWholeFile(work, bytes)) {
-      const std::string internal = utf8 ? fromExternalEditor(bytes) : bytes;
-      const std::string tmp = work + ".in";
-      // The import rule reads a file; the converted text goes through one.
-      LineList lines;
-      if (!utf8) {
-        TextEditor::importText(work, lines);
-      } else {
-        File f = File::openRaw(tmp, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (f && f.write(internal)) {
-          f.close();
-          TextEditor::importText(tmp, lines);
-        }
-        ::unlink(tmp.c_str());
-      }
+      LineList lines = TextEditor::importBytes(utf8 ? fromExternalEditor(bytes) : bytes);
       if (!lines.empty()) text = std::move(lines);
     }
   }

@@ -125,6 +125,8 @@ class TextEditor : public tui::TView, public tui::Resizable {
   // line end, "\n" added); a last empty line is dropped unless it is the
   // only one. False when the file cannot be opened.
   static bool importText(const std::string& path, LineList& out);
+  // The same rule on the bytes of a file already read.
+  static LineList importBytes(std::string_view bytes);
 
  private:
   // ---- the chain

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -87,6 +88,23 @@ TEST_F(ExternalEditor, SameSizeWithinOneSecondIsSeen) {
   LineList text = sample();
   EXPECT_TRUE(runExternalEditor(text, 0, false, ctx_));
   EXPECT_EQ(texts(text), (std::vector<std::string>{"Xirst paragraph\n", "second\n"}));
+}
+
+// In a UTF-8 terminal the file is read back converted, and no other file
+// beside the work file is touched on the way.
+TEST_F(ExternalEditor, Utf8FileIsReadBackConvertedAndNothingElseIsTouched) {
+  const char* old = std::getenv("LC_ALL");
+  const std::string saved = old ? old : "";
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  std::ofstream(dir_ / "korved.msg.in") << "mine\n";
+  editor("printf 'caf\\303\\251 \\342\\226\\221\\n' > \"$1\"");
+  LineList text = sample();
+  const bool changed = runExternalEditor(text, 0, false, ctx_);
+  if (old) ::setenv("LC_ALL", saved.c_str(), 1); else ::unsetenv("LC_ALL");
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(texts(text), (std::vector<std::string>{"caf\x82 \xB0\n"}));
+  std::ifstream in(dir_ / "korved.msg.in");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine\n");
 }
 
 TEST(ExternalEditorText, Utf8RoundTripOfCodePage437) {
