@@ -6,6 +6,7 @@
 #include "common/codepage.h"
 #include "common/strutil.h"
 #include "editor/config/charmaps.h"
+#include "editor/config/values.h"
 #include "editor/tui/cp437.h"
 
 namespace {
@@ -33,13 +34,6 @@ const char* replacementOf(char32_t u) {
 // joiners, and combining accents (a decomposed letter keeps its base).
 bool isInvisible(char32_t u) {
   return u == 0xFEFF || (u >= 0x200B && u <= 0x200D) || u == 0x2060 || (u >= 0x0300 && u <= 0x036F);
-}
-
-std::string_view firstWord(std::string_view value) {
-  while (!value.empty() && isSpaceAscii(value.front())) value.remove_prefix(1);
-  std::size_t end = 0;
-  while (end < value.size() && !isSpaceAscii(value[end])) ++end;
-  return value.substr(0, end);
 }
 
 template <std::size_t N>
