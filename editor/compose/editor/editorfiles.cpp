@@ -91,6 +91,18 @@ bool isDirectory(const std::string& name) {
   return ::stat(resolvePath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The bytes of a file taken into the text, read through the one opening
+// that checked it; none (reported) when it cannot be opened.
+std::optional<std::string> readFileText(const std::string& name) {
+  File f = openForReading(name);
+  if (!f) return std::nullopt;
+  std::string bytes;
+  std::uint8_t buf[4096];
+  for (std::ptrdiff_t n; (n = f.read(buf)) > 0;)
+    bytes.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
+  return bytes;
+}
+
 std::string baseName(std::string_view path) {
   const std::size_t slash = path.find_last_of("/\\");
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -118,16 +130,9 @@ std::optional<std::string> pickFileFromList(const std::string& path) {
 }
 
 bool TextEditor::importText(const std::string& path, LineList& out) {
-  File f = openForReading(path);
-  if (!f) return false;
-  std::string bytes;
-  std::uint8_t buf[4096];
-  for (;;) {
-    const std::ptrdiff_t n = f.read(buf);
-    if (n <= 0) break;
-    bytes.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
-  }
-  out = importBytes(bytes);
+  const std::optional<std::string> bytes = readFileText(path);
+  if (!bytes) return false;
+  out = importBytes(*bytes);
   return true;
 }
 
@@ -294,12 +299,7 @@ void TextEditor::insertFile() {
   std::optional<std::string> param = tui::keyBindings().nextArgument();
   if (param) {
     const std::string name = replacePlaceholders(*param, editorPlaceholders(area_, toolValues), true);
-    File f = openForReading(name);
-    if (!f) return;
-    f.close();
-    std::string bytes;
-    readWholeFile(name, bytes);
-    insertLines(fileLineList(bytes, ""));
+    if (const std::optional<std::string> bytes = readFileText(name)) insertLines(fileLineList(*bytes, ""));
     return;
   }
   std::int32_t choice = 0;
@@ -321,11 +321,8 @@ void TextEditor::insertFile() {
   std::string name = area_.insertFileName;
   if (!askFileName(kTextInsertPrompt, name)) return;
   name = replacePlaceholders(name, editorPlaceholders(area_, toolValues), true);
-  File f = openForReading(name);
-  if (!f) return;
-  f.close();
-  std::string bytes;
-  readWholeFile(name, bytes);
+  const std::optional<std::string> bytes = readFileText(name);
+  if (!bytes) return;
   const auto headerLine = [&](std::string t) {
     replaceAllOf(t, "@filename", baseName(name));
     replaceAllOf(t, "@file", name);
@@ -334,7 +331,7 @@ void TextEditor::insertFile() {
   };
   LineList lines;
   lines.append(headerLine(area_.insertBegin));
-  for (const LINE& l : fileLineList(bytes, choice == 2 ? " > " : "")) lines.append(l.text);
+  for (const LINE& l : fileLineList(*bytes, choice == 2 ? " > " : "")) lines.append(l.text);
   lines.append(headerLine(area_.insertEnd));
   insertLines(std::move(lines));
 }
