@@ -11,6 +11,7 @@
 #include "editor/compose/quote.h"
 #include "editor/compose/reflow.h"
 #include "editor/compose/toolfiles.h"
+#include "editor/config/arealist/arealistwin.h"
 #include "editor/tui/filelist.h"
 #include "editor/tui/frame.h"
 #include "editor/tui/group.h"
@@ -33,7 +34,6 @@ constexpr int kTextInsertQuoted = 359;
 constexpr int kTextInsertUu = 361;
 constexpr int kTextInsertBase64 = 363;
 constexpr int kTextInsertCancel = 365;
-constexpr int kTextNotYet = 6;
 constexpr std::int32_t kPromptLength = 250;
 constexpr std::size_t kImportPart = 249;
 constexpr std::size_t kInsertLine = 2044;
@@ -314,7 +314,7 @@ void TextEditor::insertFile() {
     choice = menu.run();
   }
   if (choice == 3 || choice == 4) {
-    tui::messageBox(text(kTextNotYet));
+    notAvailableYet();
     return;
   }
   if (choice != 1 && choice != 2) return;

@@ -5,6 +5,7 @@
 #include "editor/compose/editor/editorcmds.h"
 #include "editor/compose/quote.h"
 #include "editor/compose/reflow.h"
+#include "editor/config/arealist/arealistwin.h"
 #include "editor/config/settings.h"
 #include "editor/tui/help.h"
 #include "editor/tui/keybind.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kTextAbort = 135;
 constexpr int kKeyF1 = 0x3B00;
-constexpr int kTextNotYet = 6;
 
 bool isBlank(char c) { return c == ' '; }
 
@@ -474,7 +474,7 @@ std::int32_t TextEditor::command(std::uint16_t code) {
     return -1;
   }
   if (editorCommandNotYet(code)) {
-    tui::messageBox(text(kTextNotYet));
+    notAvailableYet();
     return -1;
   }
   switch (code) {
