@@ -14,8 +14,7 @@ std::optional<CodePage>& chosen() {
 }  // namespace
 
 std::optional<CodePage> parseCodePage(std::string_view text) {
-  while (!text.empty() && isSpaceAscii(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpaceAscii(text.back())) text.remove_suffix(1);
+  text = trimRight(skipSpaces(text));
   if (istartsWith(text, "CP")) text.remove_prefix(2);
   if (text == "437") return CodePage::k437;
   if (text == "866") return CodePage::k866;
