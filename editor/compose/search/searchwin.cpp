@@ -5,6 +5,7 @@
 
 #include "common/strutil.h"
 #include "common/tlist.h"
+#include "editor/compose/toolfiles.h"
 #include "editor/config/arealist/areapick.h"
 #include "editor/config/settings.h"
 #include "editor/msgbase/search/searchfile.h"
@@ -46,13 +47,6 @@ constexpr int kTextEmptySlot = 235;
 constexpr int kTextDescription = 236;
 constexpr int kTextQuick = 252;
 constexpr int kTextWindowHelp2 = 375;
-constexpr int kTextCannotWrite = 172;
-
-constexpr int kHelpWindow = 1005;
-constexpr int kHelpGroup = 1006;
-constexpr int kHelpEntry = 1007;
-constexpr int kHelpSettings = 1008;
-constexpr int kHelpQuick = 1009;
 
 constexpr int kKeyCtrlO = 0x180F;
 constexpr int kKeyCtrlS = 0x1F13;
@@ -65,11 +59,6 @@ constexpr std::uint32_t kNormal = 1;
 constexpr std::uint32_t kCurrent = 5;
 
 std::uint8_t pal(std::uint32_t entry) { return static_cast<std::uint8_t>(tui::colour(entry)); }
-
-std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 // Waits for a key; 0 when the keyboard went away.
 int nextKey() {
@@ -156,7 +145,7 @@ bool entryDialog(SearchEntry& e) {
     }
     e.text = edit.text();
     if (key == tui::kbF1) {
-      tui::showHelp(kHelpEntry);
+      tui::showHelp(tui::kHelpSearchEntry);
       continue;
     }
     if (!isBlankText(e.text)) return true;
@@ -209,7 +198,7 @@ void groupWindow(SearchGroup& g) {
     } else if (key == tui::kbDown && cur + 1 < g.size()) {
       ++cur;
     } else if (key == tui::kbF1) {
-      tui::showHelp(kHelpGroup);
+      tui::showHelp(tui::kHelpSearchGroup);
     } else if (key == tui::kbEsc || key == tui::kbF10 || key == tui::kbCtrlEnter || key == 0) {
       return;
     }
@@ -260,7 +249,7 @@ void settingsDialog(SearchSettings& s, const std::vector<AreaRecord>& areas) {
       } else if ((key == tui::kbUp || key == tui::kbShiftTab) && cur > 0) {
         --cur;
       } else if (key == tui::kbF1) {
-        tui::showHelp(kHelpSettings);
+        tui::showHelp(tui::kHelpSearchSettings);
       } else if (key == tui::kbEsc || key == tui::kbF10 || key == tui::kbCtrlEnter || key == 0) {
         break;
       }
@@ -301,10 +290,10 @@ void saveSlot(const MessageSearch& s) {
   if (slot < 0) return;
   const std::string path = searchFilePath(config().dataDir, static_cast<unsigned>(slot));
   const auto d = searchSlotDescription(path);
-  std::string description = rtrim(d ? *d : text(kTextEmptySlot));
+  std::string description(trimRight(std::string_view(d ? *d : text(kTextEmptySlot))));
   if (!tui::inputBox(text(kTextDescription), description, kMaxSearchDescription, nullptr, 0)) return;
   SearchFile f{description, true, s.settings, s.groups};
-  if (!saveSearchFile(path, f)) tui::messageBox(formatText(text(kTextCannotWrite), {path}));
+  if (!saveSearchFile(path, f)) reportCannotWrite(path);
 }
 
 void loadSlot(MessageSearch& s, std::size_t areaCount) {
@@ -378,7 +367,7 @@ std::vector<std::string> searchSummaryRows(const SearchSettings& s, const std::v
 
 bool quickSearchPrompt(MessageSearch& s) {
   std::string line;
-  if (!tui::inputBox(text(kTextQuick), line, 250, &quickHistory(), kHelpQuick)) return false;
+  if (!tui::inputBox(text(kTextQuick), line, 250, &quickHistory(), tui::kHelpQuickSearch)) return false;
   applyQuickSearch(parseQuickSearch(line), s.groups, s.settings);
   return true;
 }
@@ -456,7 +445,7 @@ bool runSearchWindow(MessageSearch& s, const std::vector<AreaRecord>& areas) {
       case kKeyCtrlS: quickSearchPrompt(s); break;
       case kKeyAltF2: saveSlot(s); break;
       case kKeyAltF3: loadSlot(s, areas.size()); cur = 0; break;
-      case tui::kbF1: tui::showHelp(kHelpWindow); break;
+      case tui::kbF1: tui::showHelp(tui::kHelpSearch); break;
       case tui::kbF10:
       case tui::kbCtrlEnter: return !s.groups.empty();
       case tui::kbEsc:
