@@ -2,9 +2,6 @@
 // shows its topic with the user's keys, references are followed with Tab
 // and Enter, F1 goes to the contents, Esc gives the screen back exactly,
 // and a key file that rebinds a command changes what the help shows.
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,34 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/tmux_session.h"
-
-namespace fs = std::filesystem;
+#include "tests/e2e/demo_editor.h"
 
 namespace {
 
-class HelpE2E : public testing::Test {
+class HelpE2E : public e2e::DemoEditorTest {
  protected:
-  void SetUp() override {
-    if (!e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    root = fs::temp_directory_path() / ("kvhelp-e2e-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "home");
-    const std::string cmd = std::string(KORVANE_BIN_DIR) + "/mkdemo '" + (root / "demo").string() + "' >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << "mkdemo failed";
-  }
-  void TearDown() override {
-    session.reset();
-    if (!root.empty()) fs::remove_all(root);
-  }
-
   void start() {
-    session = std::make_unique<e2e::TmuxSession>(80, 25);
-    const std::string korved = std::string(KORVANE_BIN_DIR) + "/korved";
-    ASSERT_TRUE(session->start({"/bin/sh", "-c", "cd \"$2\" && \"$0\" -c \"$1\"; echo \"EXIT=$?\"", korved,
-                                (root / "demo" / "korved.cfg").string(), root.string()},
-                               {"KORVANE_HOME=" + (root / "home").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
-    ASSERT_TRUE(session->waitForText("Netmail archive")) << session->capture();
+    e2e::KorvedStart how;
+    how.ready = "Netmail archive";
+    startKorved(how);
   }
   // Ctrl-Q ends the program without asking; waits until it has.
   void quit() {
@@ -58,9 +37,6 @@ class HelpE2E : public testing::Test {
       if (l.find(text) != std::string::npos) return l;
     return "";
   }
-
-  fs::path root;
-  std::unique_ptr<e2e::TmuxSession> session;
 };
 
 TEST_F(HelpE2E, F1ShowsTheAreaListTopicFollowsReferencesAndGivesTheScreenBack) {

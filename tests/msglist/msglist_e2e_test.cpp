@@ -2,9 +2,6 @@
 // open an echo area at its lastread message, move and page, switch to thread
 // mode and back, tag, toggle a read mark, leave and come back (lastread
 // kept), and check the lastread and the read mark in the base afterwards.
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,36 +15,15 @@
 #include "editor/config/reader.h"
 #include "editor/config/settings.h"
 #include "editor/msgbase/factory/openbase.h"
-#include "tests/e2e/tmux_session.h"
-
-namespace fs = std::filesystem;
+#include "tests/e2e/demo_editor.h"
 
 namespace {
 
 constexpr char kArea[] = "FIDO.GENERAL";
 
-class MessageListE2E : public testing::Test {
+class MessageListE2E : public e2e::DemoEditorTest {
  protected:
-  void SetUp() override {
-    if (!e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    root = fs::temp_directory_path() / ("kvmlist-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "home");
-    const std::string cmd = std::string(KORVANE_BIN_DIR) + "/mkdemo '" + (root / "demo").string() + "' >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << "mkdemo failed";
-  }
-  void TearDown() override {
-    session.reset();
-    if (!root.empty()) fs::remove_all(root);
-  }
-
-  void start() {
-    session = std::make_unique<e2e::TmuxSession>(80, 25);
-    const std::string korved = std::string(KORVANE_BIN_DIR) + "/korved";
-    ASSERT_TRUE(session->start({"/bin/sh", "-c", "cd \"$2\" && \"$0\" -c \"$1\"; echo \"EXIT=$?\"", korved,
-                                (root / "demo" / "korved.cfg").string(), root.string()},
-                               {"KORVANE_HOME=" + (root / "home").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
-  }
+  void start() { startKorved(); }
   // The frame's top line of the list ("... 28/70 ...").
   std::string top() { return e2e::lines(session->capture())[0]; }
   bool waitTop(const std::string& text) {
@@ -72,9 +48,6 @@ class MessageListE2E : public testing::Test {
     base.releaseMsg();
     return base.record.timesRead;
   }
-
-  fs::path root;
-  std::unique_ptr<e2e::TmuxSession> session;
 };
 
 TEST_F(MessageListE2E, BrowseThreadTagMarkReadAndKeepLastread) {

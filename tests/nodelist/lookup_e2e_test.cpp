@@ -2,8 +2,6 @@
 // with the two real nodelists compiled by kvnc: it opens at the sender,
 // takes a typed address and a typed name, moves, and Escape gives the
 // reader back untouched. Without a nodelist the reader says so.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,73 +9,31 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/demo_copy.h"
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/demo_editor.h"
 #include "tests/nodelist/kvnc_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class LookupE2E : public testing::Test {
+class LookupE2E : public e2e::DemoEditorTest {
  protected:
   void SetUp() override {
-    if (!e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_FALSE(e2e::pristineDemo().empty()) << "mkdemo failed";
-    root = fs::temp_directory_path() / ("kvlookup-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "home");
-    fs::create_directories(root / "nl");
-    e2e::copyDemo(root / "demo");
+    DemoEditorTest::SetUp();
+    if (ready()) fs::create_directories(root / "nl");
   }
-  void TearDown() override {
-    session.reset();
-    std::error_code ec;
-    if (!root.empty()) fs::remove_all(root, ec);
-  }
-  // Leaves the reader, the list and the program, so that it has written its
-  // state files before the directory goes.
-  void quit() {
-    session->sendKeys({"Escape"});
-    ASSERT_TRUE(session->waitFor([&](const std::string&) { return line(0).rfind("\u2554", 0) == 0; }))
-        << session->capture();
-    session->sendKeys({"Escape"});
-    ASSERT_TRUE(session->waitFor([&](const std::string&) { return line(1).find(" Area ") != std::string::npos; }))
-        << session->capture();
-    session->sendKeys({"Escape"});
-    ASSERT_TRUE(session->waitForText("Leave Korvane?"));
-    session->sendKeys({"y"});
-    ASSERT_TRUE(session->waitForText("EXIT=0")) << session->capture();
-  }
-
+  // Starts korved with nodelistLine added to the configuration, on the
+  // first area's first message in the reader.
   void start(const std::string& nodelistLine) {
-    if (!nodelistLine.empty()) std::ofstream(root / "demo" / "korved.cfg", std::ios::app) << nodelistLine << "\n";
-    session = std::make_unique<e2e::TmuxSession>(80, 25);
-    const std::string korved = std::string(KORVANE_BIN_DIR) + "/korved";
-    ASSERT_TRUE(session->start({"/bin/sh", "-c", "cd \"$2\" && \"$0\" -c \"$1\"; echo \"EXIT=$?\"", korved,
-                                (root / "demo" / "korved.cfg").string(), root.string()},
-                               {"KORVANE_HOME=" + (root / "home").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
-    ASSERT_TRUE(session->waitForText(": lastread")) << session->capture();
-    // The first area's list, then its first message in the reader.
-    session->sendKeys({"Enter"});
-    ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("\u2554") != std::string::npos; }))
-        << session->capture();
-    session->sendKeys({"Enter"});
-    ASSERT_TRUE(session->waitForText(" Subj ")) << session->capture();
-  }
-  std::string line(int row) {
-    const auto l = e2e::lines(session->capture());
-    return row < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(row)] : std::string();
+    if (!nodelistLine.empty()) std::ofstream(configPath(), std::ios::app) << nodelistLine << "\n";
+    ASSERT_NO_FATAL_FAILURE(startKorved());
+    openReader();
   }
   // Replaces the search text: Backspace over what is there, then the text.
   void search(const std::string& text) {
     session->sendKeys(std::vector<std::string>(40, "BSpace"));
     session->sendText(text);
   }
-
-  fs::path root;
-  std::unique_ptr<e2e::TmuxSession> session;
 };
 
 }  // namespace
@@ -134,7 +90,7 @@ TEST_F(LookupE2E, SenderWindowSearchesMovesAndCloses) {
   ASSERT_TRUE(session->waitFor([&](const std::string& s) { return s.find("Phone:") == std::string::npos; }))
       << session->capture();
   EXPECT_EQ(readerRows(), reader);
-  quit();
+  quitFromReader();
 }
 
 // Shift-F10 in the header form looks up the to name; the choice fills the
@@ -160,7 +116,7 @@ TEST_F(LookupE2E, HeaderFormFillsToNameAndAddress) {
   session->sendKeys({"Escape"});
   ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("F10 save") == std::string::npos; }))
       << session->capture();
-  quit();
+  quitFromReader();
 }
 
 TEST_F(LookupE2E, WithoutNodelistTheReaderSaysSo) {
@@ -169,5 +125,5 @@ TEST_F(LookupE2E, WithoutNodelistTheReaderSaysSo) {
   ASSERT_TRUE(session->waitForText("No nodelist is configured.")) << session->capture();
   session->sendKeys({"Enter"});
   ASSERT_TRUE(session->waitFor([](const std::string& s) { return s.find("No nodelist") == std::string::npos; }));
-  quit();
+  quitFromReader();
 }
