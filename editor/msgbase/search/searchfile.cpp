@@ -7,11 +7,10 @@
 #include "common/fileio.h"
 #include "common/fileops.h"
 #include "common/le.h"
+#include "common/pathres.h"
 
 std::string searchFilePath(std::string_view dataDir, unsigned slot) {
-  std::string p(dataDir);
-  if (!p.empty() && p.back() != '/' && p.back() != '\\') p += '/';
-  return p + "korved" + std::to_string(slot) + ".smr";
+  return joinPath(dataDir, "korved" + std::to_string(slot) + ".smr");
 }
 
 std::string encodeSearchFile(const SearchFile& f) {
