@@ -185,6 +185,12 @@ void replace(std::string& text, std::string_view oldText, std::string_view newTe
   }
 }
 
+void replaceExact(std::string& text, std::string_view oldText, std::string_view newText) {
+  if (oldText.empty()) return;
+  for (std::size_t at = text.find(oldText); at != std::string::npos; at = text.find(oldText, at + newText.size()))
+    text.replace(at, oldText.size(), newText);
+}
+
 std::string& mreplace(std::string& text, std::string_view oldText, std::string_view newText) {
   replace(text, oldText, newText);
   return text;

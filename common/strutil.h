@@ -59,6 +59,8 @@ std::size_t strrbrk(std::string_view text, std::string_view set);
 // search resumes after each inserted text, so a replacement that contains
 // oldText is not replaced again. An empty oldText changes nothing.
 void replace(std::string& text, std::string_view oldText, std::string_view newText);
+// The same with the case of oldText kept: only exact occurrences change.
+void replaceExact(std::string& text, std::string_view oldText, std::string_view newText);
 // The heap-text form of replace; a std::string grows as needed, so this is
 // replace returning the text for chaining.
 std::string& mreplace(std::string& text, std::string_view oldText, std::string_view newText);

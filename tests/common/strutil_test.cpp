@@ -141,6 +141,15 @@ TEST(Search, ReplaceIgnoresCaseAndDoesNotRescanInsertedText) {
   EXPECT_EQ(same, "unchanged");
 }
 
+TEST(Search, ReplaceExactKeepsCaseAndDoesNotRescanInsertedText) {
+  std::string s = "@file and @FILE, @file";
+  replaceExact(s, "@file", "a@file");
+  EXPECT_EQ(s, "a@file and @FILE, a@file");
+  std::string same = "unchanged";
+  replaceExact(same, "", "x");
+  EXPECT_EQ(same, "unchanged");
+}
+
 TEST(Text, CaseHelpersAreAsciiOnly) {
   EXPECT_EQ(upperAscii("abz\x84\xe4"), "ABZ\x84\xe4");
   EXPECT_EQ(lowerAscii("ABZ\x8e"), "abz\x8e");

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/pathres.h"
+#include "common/strutil.h"
 #include "common/tlist.h"
 #include "editor/compose/editor/texteditor.h"
 #include "editor/compose/neutralise.h"
@@ -106,12 +107,6 @@ std::optional<std::string> readFileText(const std::string& name) {
 std::string baseName(std::string_view path) {
   const std::size_t slash = path.find_last_of("/\\");
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-void replaceAllOf(std::string& s, std::string_view what, std::string_view by) {
-  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + by.size())) {
-    s.replace(at, what.size(), by);
-  }
 }
 
 }  // namespace
@@ -324,8 +319,8 @@ void TextEditor::insertFile() {
   const std::optional<std::string> bytes = readFileText(name);
   if (!bytes) return;
   const auto headerLine = [&](std::string t) {
-    replaceAllOf(t, "@filename", baseName(name));
-    replaceAllOf(t, "@file", name);
+    replaceExact(t, "@filename", baseName(name));
+    replaceExact(t, "@file", name);
     if (!hasHardEnd(t)) t.push_back('\n');
     return t;
   };

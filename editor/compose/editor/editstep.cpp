@@ -9,6 +9,7 @@
 
 #include "common/fileio.h"
 #include "common/pathres.h"
+#include "common/strutil.h"
 #include "editor/compose/reflow.h"
 #include "editor/config/settings.h"
 #include "editor/config/utf8mail.h"
@@ -57,13 +58,6 @@ FileStamp stampOf(const std::string& path) {
   s.exists = true;
   s.size = st.st_size;
   s.mtime = st.st_mtim;
-  return s;
-}
-
-std::string replaceAll(std::string s, std::string_view what, std::string_view by) {
-  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + by.size())) {
-    s.replace(at, what.size(), by);
-  }
   return s;
 }
 
@@ -133,8 +127,9 @@ bool runExternalEditor(LineList& text, std::int32_t startLine, bool editedBefore
     }
   }
   const FileStamp before = stampOf(work);
-  std::string args = replaceAll(ctx.editorParameters, "[file]", work);
-  args = replaceAll(std::move(args), "[line]", std::to_string(startLine + 1));
+  std::string args = ctx.editorParameters;
+  replaceExact(args, "[file]", work);
+  replaceExact(args, "[line]", std::to_string(startLine + 1));
   tui::spawn(ctx.editorProgram, args, tui::kSpawnDefault);
   const FileStamp after = stampOf(work);
   const bool changed = !(before == after);
