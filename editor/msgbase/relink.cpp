@@ -33,6 +33,7 @@ struct Entry {
   std::uint32_t reply = kNoCrc;  // REPLY CRC (JAM, Squish)
   Links links;                   // as pass 1 leaves them
   Links stored;                  // as they are in the file
+  bool strip = false;            // its subject loses a reply prefix
 };
 
 std::uint32_t crcOf(std::string_view text) { return kit::crc32(0xFFFFFFFFu, text); }
@@ -105,18 +106,25 @@ class Relinker {
       threadByMsgId(wanted);
     for (std::int32_t pos = 1; pos <= count; ++pos) {
       if (progress_) progress_(2, pos, count);
-      const std::size_t i = static_cast<std::size_t>(pos - 1);
-      if (entries_[i].readable && !sameStored(wanted[i], entries_[i].stored, format_))
-        rewrite(pos, [&](MsgRecord& r) { storeLinks(r, wanted[i], format_); });
+      const Entry& e = entries_[static_cast<std::size_t>(pos - 1)];
+      const Links& links = wanted[static_cast<std::size_t>(pos - 1)];
+      if (e.readable && (e.strip || !sameStored(links, e.stored, format_)))
+        rewrite(pos, [&](MsgRecord& r) {
+          if (e.strip) {
+            const std::string rest(stripReplyPrefix(fieldView(r.subject)));
+            setField(r.subject, rest);
+          }
+          storeLinks(r, links, format_);
+        });
     }
     return result_;
   }
 
  private:
-  // Reads one message and keeps its keys and links. Cleared links are only
-  // noted: pass 2 writes each header once with its final links, so a base
-  // whose links are already right is not written at all. A stripped subject
-  // is written at once, with the cleared links.
+  // Reads one message and keeps its keys and links. Cleared links and a
+  // subject to strip are only noted: pass 2 writes each header once with its
+  // final subject and links, so a base that is already right is not written
+  // at all.
   void firstPass(std::int32_t pos, std::int32_t count) {
     if (progress_) progress_(1, pos, count);
     Entry& e = entries_[static_cast<std::size_t>(pos - 1)];
@@ -146,17 +154,7 @@ class Relinker {
         e.key = crcOf(stripped);
         break;
     }
-    if (options_.stripPrefixes && format_ != baseformat::kJam && stripped.size() != subject.size()) {
-      const std::string rest(stripped);
-      setField(r.subject, rest);
-      storeLinks(r, e.links, format_);
-      if (base_.rewriteHeader()) {
-        ++result_.rewritten;
-        e.stored = e.links;
-      } else {
-        noteWriteFailure();
-      }
-    }
+    e.strip = options_.stripPrefixes && format_ != baseformat::kJam && stripped.size() != subject.size();
     base_.releaseMsg();
   }
 

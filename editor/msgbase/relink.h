@@ -1,8 +1,9 @@
 // Rebuilding the reply links of a whole area.
 //
-// Two passes over the open base. Pass 1 reads every message, remembers the
-// key it threads by and, as the options say, clears the stored links and
-// strips reply prefixes from subjects. Pass 2 links the messages:
+// Two passes over the open base. Pass 1 reads every message and remembers
+// the key it threads by, its links (cleared first, as the options say) and
+// whether its subject is to lose a reply prefix. Pass 2 links the messages
+// and writes each header whose subject or links change:
 //   *.MSG, Hudson  subject threading: the messages whose subjects agree
 //                  once a "Re:"/"Re^n:" prefix is stripped form one chain in
 //                  position order (replies[0] to the next, replyTo to the

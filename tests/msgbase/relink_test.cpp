@@ -166,6 +166,26 @@ TEST_P(RelinkTest, StripPrefixesRewritesSubjects) {
   EXPECT_EQ(rltest::subjectAt(*b, 2), "plain");
 }
 
+// A reply whose prefix goes and whose links change is written once, with
+// both: one header per changed message.
+TEST_P(RelinkTest, StrippedAndLinkedReplyIsWrittenOnce) {
+  std::vector<Post> posts(2);
+  posts[0].subject = "topic";
+  posts[0].msgId = "2:1/1 1";
+  posts[1].subject = "Re: topic";
+  posts[1].msgId = "2:1/1 2";
+  posts[1].reply = "2:1/1 1";
+  auto b = make(posts);
+  const auto n = numbersOf(*b);
+  RelinkOptions opt;
+  opt.stripPrefixes = true;
+  const RelinkResult r = relinkReplies(*b, format(), opt);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.rewritten, 2);
+  EXPECT_EQ(rltest::subjectAt(*b, 2), format() == baseformat::kJam ? "Re: topic" : "topic");
+  EXPECT_EQ(rltest::allLinks(*b, format()), (std::vector<Links>{rltest::chain(0, n[1]), rltest::chain(n[0], 0)}));
+}
+
 // Random bases with repeated subjects and MSGIDs, self-replies and missing
 // parents: every link as the message-by-message definition gives it, with
 // both options on and off.
